@@ -1,0 +1,198 @@
+#include "platform/SceneManager.h"
+
+#include <stdexcept>
+
+#include "platform/Debug.h"
+
+namespace engine {
+
+SceneManager& SceneManager::Get() {
+    static SceneManager instance;
+    return instance;
+}
+
+void SceneManager::Register(std::string name, std::function<void(Scene&)> build,
+                            std::function<std::vector<std::function<void()>>()> preload) {
+    for (auto& d : defs_)
+        if (d.name == name) {
+            d.build = std::move(build);
+            d.preload = std::move(preload);
+            return;
+        }
+    defs_.push_back({std::move(name), std::move(build), std::move(preload)});
+}
+
+void SceneManager::ClearRegistry() { defs_.clear(); }
+
+int SceneManager::BuildIndexOf(const std::string& name) const {
+    for (size_t i = 0; i < defs_.size(); ++i)
+        if (defs_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+const SceneDefinition* SceneManager::FindDef(const std::string& name) const {
+    for (auto& d : defs_)
+        if (d.name == name) return &d;
+    return nullptr;
+}
+
+bool SceneManager::LoadScene(const std::string& name) {
+    if (!FindDef(name)) {
+        Debug::LogErrorf("Scene '{}' is not in the build order", name);
+        return false;
+    }
+    pendingBlocking_ = name;
+    return true;
+}
+
+bool SceneManager::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(defs_.size())) {
+        Debug::LogErrorf("Scene index {} is outside the build order (0..{})", buildIndex,
+                         static_cast<int>(defs_.size()) - 1);
+        return false;
+    }
+    return LoadScene(defs_[static_cast<size_t>(buildIndex)].name);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->scene = name;
+    if (!FindDef(name)) {
+        Debug::LogErrorf("Scene '{}' is not in the build order", name);
+        op->done_ = true;  // nothing will happen; callers waiting on it must not hang
+        return op;
+    }
+    async_.push_back(op);
+    return op;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(defs_.size())) {
+        Debug::LogErrorf("Scene index {} is outside the build order", buildIndex);
+        auto op = std::make_shared<AsyncOperation>();
+        op->done_ = true;
+        return op;
+    }
+    return LoadSceneAsync(defs_[static_cast<size_t>(buildIndex)].name);
+}
+
+Scene& SceneManager::persistentScene() {
+    if (!persistent_) persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+    return *persistent_;
+}
+
+void SceneManager::Switch(const std::string& name) {
+    const SceneDefinition* def = FindDef(name);
+    if (!def) return;
+    active_.reset();  // ends the old scene: OnDisable, OnDestroy, its routines, tweens and bus
+    active_ = std::make_unique<Scene>(def->name, BuildIndexOf(def->name));
+    {
+        Scene::Batch batch(*active_);
+        try {
+            if (def->build) def->build(*active_);
+        } catch (const std::exception& e) {
+            Debug::LogErrorf("Building scene '{}' failed: {}", name, e.what());
+        }
+    }
+    for (auto& cb : sceneLoaded) cb(*active_);
+}
+
+Scene& SceneManager::LoadImmediately(const std::string& name) {
+    if (!FindDef(name)) throw std::runtime_error("scene '" + name + "' is not registered");
+    Switch(name);
+    return *active_;
+}
+
+Scene& SceneManager::CreateEmptyActive(const std::string& name) {
+    active_.reset();
+    active_ = std::make_unique<Scene>(name, -1);
+    return *active_;
+}
+
+void SceneManager::AdvanceBackgroundLoads() {
+    for (auto& op : async_) {
+        if (op->done_) continue;
+        if (!op->stepsFetched) {
+            op->stepsFetched = true;
+            const SceneDefinition* def = FindDef(op->scene);
+            if (def && def->preload) op->steps = def->preload();
+        }
+        if (op->stepsDone < op->steps.size()) {
+            try {
+                op->steps[op->stepsDone]();
+            } catch (const std::exception& e) {
+                Debug::LogErrorf("Preloading scene '{}' failed: {}", op->scene, e.what());
+            }
+            ++op->stepsDone;
+        }
+        size_t total = op->steps.size();
+        op->progress_ = total == 0 ? 0.9f : 0.9f * static_cast<float>(op->stepsDone) / static_cast<float>(total);
+    }
+}
+
+void SceneManager::ApplyPendingSwitch() {
+    std::string target;
+    if (!pendingBlocking_.empty()) {
+        target = pendingBlocking_;
+        pendingBlocking_.clear();
+    }
+    // The first ready background load switches in when nothing blocking is pending.
+    std::shared_ptr<AsyncOperation> finishing;
+    for (auto& op : async_) {
+        if (op->done_) continue;
+        if (op->stepsFetched && op->stepsDone >= op->steps.size() && op->allowSceneActivation) {
+            if (target.empty()) {
+                target = op->scene;
+                finishing = op;
+            }
+            break;
+        }
+    }
+    if (target.empty()) return;
+    Switch(target);
+    if (finishing) {
+        finishing->progress_ = 1.0f;
+        finishing->done_ = true;
+    }
+    std::erase_if(async_, [](const std::shared_ptr<AsyncOperation>& o) { return o->done_; });
+}
+
+void SceneManager::Shutdown() {
+    active_.reset();
+    persistent_.reset();
+    pendingBlocking_.clear();
+    async_.clear();
+    sceneLoaded.clear();
+}
+
+void SceneManager::DontDestroyOnLoad(Entity* e) {
+    if (!e) return;
+    Entity* root = e->rootEntity();
+    Scene* from = root->scene();
+    Scene& to = persistentScene();
+    if (from == &to) return;
+    from->MoveEntityTo(root, to);
+}
+
+Scene& ActiveScene() {
+    Scene* s = SceneManager::Get().GetActiveScene();
+    if (!s) s = &SceneManager::Get().CreateEmptyActive("Empty");
+    return *s;
+}
+
+Entity* CreateEntity(std::string name, Entity* parent) {
+    Scene& s = parent ? *parent->scene() : ActiveScene();
+    return s.CreateEntity(std::move(name), parent);
+}
+
+void Destroy(Entity* e, float delay) {
+    if (e && e->scene()) e->scene()->Destroy(e, delay);
+}
+
+void Destroy(Component* c) {
+    if (c && c->scene()) c->scene()->Destroy(c);
+}
+
+void DontDestroyOnLoad(Entity* e) { SceneManager::Get().DontDestroyOnLoad(e); }
+
+}  // namespace engine

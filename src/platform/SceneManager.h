@@ -1,0 +1,94 @@
+#pragma once
+// Scenes by name and build order; loading replaces the active scene at the end of the frame,
+// blocking or in the background with a progress value. Survivors live in the persistent scene.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Scene.h"
+
+namespace engine {
+
+// A background load. Progress goes to 0.9 while the scene's preload steps run (one per frame),
+// then to 1 when the scene is switched in (only once allowSceneActivation is true).
+class AsyncOperation {
+public:
+    float progress() const { return progress_; }
+    bool isDone() const { return done_; }
+    bool allowSceneActivation = true;
+
+private:
+    friend class SceneManager;
+    std::string scene;
+    size_t stepsDone = 0;
+    std::vector<std::function<void()>> steps;
+    bool stepsFetched = false;
+    float progress_ = 0;
+    bool done_ = false;
+};
+
+struct SceneDefinition {
+    std::string name;
+    std::function<void(Scene&)> build;
+    // Optional work to do before the switch during a background load (textures, maps...).
+    std::function<std::vector<std::function<void()>>()> preload;
+};
+
+class SceneManager {
+public:
+    static SceneManager& Get();
+
+    // Build order is registration order.
+    void Register(std::string name, std::function<void(Scene&)> build,
+                  std::function<std::vector<std::function<void()>>()> preload = {});
+    void ClearRegistry();
+    int sceneCountInBuildSettings() const { return static_cast<int>(defs_.size()); }
+    int BuildIndexOf(const std::string& name) const;
+
+    // Blocking: the scene is switched at the end of this frame.
+    bool LoadScene(const std::string& name);
+    bool LoadScene(int buildIndex);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+
+    Scene* GetActiveScene() const { return active_.get(); }
+    Scene& persistentScene();
+    // Builds a scene right now (start-up, tests). Replaces the active one at once.
+    Scene& LoadImmediately(const std::string& name);
+    // An empty scene for tests or tools that build entities by hand.
+    Scene& CreateEmptyActive(const std::string& name = "Test");
+
+    // Called by the app loop once a frame: advances background loads.
+    void AdvanceBackgroundLoads();
+    // Called at the end of the frame: performs a pending switch.
+    void ApplyPendingSwitch();
+    bool switchPending() const { return !pendingBlocking_.empty(); }
+    // Ends everything (app shutdown).
+    void Shutdown();
+
+    // Moves an entity (a root) into the persistent scene.
+    void DontDestroyOnLoad(Entity* e);
+
+    // Observers of scene switches (after the new scene is built).
+    std::vector<std::function<void(Scene&)>> sceneLoaded;
+
+private:
+    const SceneDefinition* FindDef(const std::string& name) const;
+    void Switch(const std::string& name);
+
+    std::vector<SceneDefinition> defs_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> persistent_;
+    std::string pendingBlocking_;
+    std::vector<std::shared_ptr<AsyncOperation>> async_;
+};
+
+// Shorthands used across the game.
+Scene& ActiveScene();
+Entity* CreateEntity(std::string name, Entity* parent = nullptr);
+void Destroy(Entity* e, float delay = 0);
+void Destroy(Component* c);
+void DontDestroyOnLoad(Entity* e);
+
+}  // namespace engine
