@@ -1,0 +1,494 @@
+#include "platform/audio/Synth.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <numeric>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+constexpr double kRate = AudioClip::kSampleRate;
+constexpr double kTwoPi = 6.283185307179586;
+constexpr float kMinAttack = 0.001f;
+constexpr float kMinRelease = 0.002f;
+
+uint32_t Mix(uint32_t a, uint32_t b) {
+    uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u + (a << 6) + (a >> 2));
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
+    return h ? h : 0x6D2B79F5u;  // xorshift must not start at 0
+}
+
+struct Noise {
+    uint32_t state;
+    float Next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state) * (2.0f / 4294967296.0f) - 1.0f;
+    }
+};
+
+[[noreturn]] void Fail(std::string_view what, std::string_view name, const std::string& detail) {
+    throw std::invalid_argument(fmt::format("{} '{}': {}", what, name, detail));
+}
+
+bool Finite(float v) {
+    return std::isfinite(v);
+}
+
+void CheckTone(std::string_view what, std::string_view name, const std::string& where, const Tone& t) {
+    const Envelope& e = t.envelope;
+    if (!Finite(e.attack) || !Finite(e.decay) || !Finite(e.sustain) || !Finite(e.release) || e.attack < 0 ||
+        e.decay < 0 || e.release < 0 || e.sustain < 0 || e.sustain > 1)
+        Fail(what, name, where + ": envelope times must be >= 0 and sustain within 0..1");
+    if (!Finite(t.gain) || t.gain < 0) Fail(what, name, where + ": gain must be >= 0");
+    if (!Finite(t.duty) || t.duty <= 0 || t.duty >= 1)
+        Fail(what, name, where + ": duty must be within (0, 1)");
+    if (!Finite(t.noise) || t.noise < 0 || t.noise > 1)
+        Fail(what, name, where + ": noise must be within 0..1");
+    if (!Finite(t.lowPassHz) || !Finite(t.highPassHz) || t.lowPassHz < 0 || t.highPassHz < 0)
+        Fail(what, name, where + ": filter frequencies must be >= 0");
+    if (!Finite(t.slideSemitones) || !Finite(t.slideTime) || t.slideTime < 0 || !Finite(t.vibratoHz) ||
+        !Finite(t.vibratoSemitones) || t.vibratoHz < 0)
+        Fail(what, name, where + ": slide and vibrato must be finite, times and rates >= 0");
+}
+
+// Adds src into a ring of `ringSize` frames starting at `at`, wrapping as often as needed.
+void AddWrapped(const std::vector<float>& src, std::vector<float>& ring, size_t at) {
+    const size_t ringSize = ring.size();
+    size_t dst = at % ringSize, i = 0;
+    while (i < src.size()) {
+        size_t n = std::min(src.size() - i, ringSize - dst);
+        const float* s = src.data() + i;
+        float* d = ring.data() + dst;
+        for (size_t k = 0; k < n; ++k) d[k] += s[k];
+        i += n;
+        dst = 0;
+    }
+}
+
+// The shortest span, in beats, after which every track of the recipe repeats and which divides the loop
+// into a whole number of copies, each a whole number of frames; the loop length itself when there is none.
+double RepeatBeats(const MusicRecipe& r, double framesPerBeat) {
+    constexpr double kTicksPerBeat = 96.0;
+    auto ticks = [&](double beats, long long& out) {
+        out = std::llround(beats * kTicksPerBeat);
+        return out > 0 && std::fabs(beats * kTicksPerBeat - static_cast<double>(out)) < 1e-3;
+    };
+    long long loop = 0, period = 1;
+    if (!ticks(r.beats, loop)) return r.beats;
+    for (const MusicTrack& tr : r.tracks) {
+        double cycle = 0;
+        if (tr.order.empty())
+            for (const Pattern& p : tr.patterns) cycle += p.beats;
+        else
+            for (const PatternSlot& s : tr.order) cycle += tr.patterns[s.pattern].beats;
+        long long t = 0;
+        if (!ticks(cycle, t)) return r.beats;
+        period = std::lcm(period, t);
+        if (period >= loop) return r.beats;
+    }
+    for (long long p = period; p < loop; p += period) {
+        if (loop % p != 0) continue;
+        const double frames = p / kTicksPerBeat * framesPerBeat;
+        if (std::fabs(frames - std::round(frames)) < 1e-6) return p / kTicksPerBeat;
+    }
+    return r.beats;
+}
+
+}  // namespace
+
+float Envelope::Tail() const {
+    return std::max(release, kMinRelease);
+}
+
+float Envelope::Level(float t, float hold) const {
+    auto held = [this](float x) {
+        const float a = std::max(attack, kMinAttack);
+        if (x < a) return x / a;
+        x -= a;
+        if (x < decay) return 1.0f - (1.0f - sustain) * (x / decay);
+        return sustain;
+    };
+    if (t < 0) return 0.0f;
+    if (t < hold) return held(t);
+    const float r = Tail();
+    const float x = t - hold;
+    if (x >= r) return 0.0f;
+    return held(hold) * (1.0f - x / r);
+}
+
+size_t Synth::VoiceFrames(const Tone& tone, float hold) {
+    return static_cast<size_t>(std::ceil((std::max(hold, 0.0f) + tone.envelope.Tail()) * kRate));
+}
+
+// sin(2 pi p) for p in [0, 1): a parabola with one correction step, within 0.1% of the true curve.
+inline float FastSine(float p) {
+    const float t = 1.0f - 2.0f * p;  // sin(2 pi p) = sin(pi t)
+    float y = 4.0f * t * (1.0f - std::fabs(t));
+    return y + 0.225f * (y * std::fabs(y) - y);
+}
+
+void Synth::RenderVoice(const Tone& tone, float startHz, float endHz, float hold, float velocity,
+                        uint32_t seed, float* out) {
+    hold = std::max(hold, 0.0f);
+    const size_t n = VoiceFrames(tone, hold);
+    const size_t holdFrames = std::min(n, static_cast<size_t>(hold * kRate));
+    const Envelope& env = tone.envelope;
+    const float amp = tone.gain * velocity;
+    constexpr double invRate = 1.0 / kRate;
+
+    double freq = startHz;
+    const double glideStep =
+        (holdFrames > 0 && startHz != endHz) ? std::pow(double(endHz) / startHz, 1.0 / holdFrames) : 1.0;
+    const size_t slideFrames = tone.slideSemitones != 0.0f ? static_cast<size_t>(tone.slideTime * kRate) : 0;
+    double slide = slideFrames ? std::exp2(tone.slideSemitones / 12.0) : 1.0;
+    const double slideStep = slideFrames ? std::exp2(-tone.slideSemitones / 12.0 / slideFrames) : 1.0;
+    const bool vibrato = tone.vibratoHz > 0.0f && tone.vibratoSemitones != 0.0f;
+    const float vibratoInc = static_cast<float>(tone.vibratoHz * invRate);
+    const float vibratoDepth = tone.vibratoSemitones / 12.0f;
+    float vibratoPhase = 0.0f;
+
+    const float lpA =
+        tone.lowPassHz > 0 ? static_cast<float>(1.0 - std::exp(-kTwoPi * tone.lowPassHz * invRate)) : 1.0f;
+    const float hpA =
+        tone.highPassHz > 0 ? static_cast<float>(1.0 - std::exp(-kTwoPi * tone.highPassHz * invRate)) : 0.0f;
+    const bool lowPass = tone.lowPassHz > 0, highPass = tone.highPassHz > 0;
+    const float noiseMix = tone.noise;
+    const float duty = tone.duty;
+    const Waveform wave = tone.wave;
+
+    Noise rng{Mix(seed, 0x51ED270Bu)};
+    float held = rng.Next();  // sample-and-hold value of the noise waveform
+    double phase = 0.0;
+    float lp = 0.0f, hpLow = 0.0f;
+    size_t i = 0;
+
+    // One straight piece of the envelope: level goes from `level` by `slope` per frame up to frame `end`.
+    // The state is copied into locals so the stores to `out` cannot force it back through memory.
+    auto run = [&](size_t end, float level, float slope) {
+        double ph = phase, fr = freq, sl = slide;
+        float lpv = lp, hpv = hpLow, hold = held, vph = vibratoPhase;
+        Noise gen = rng;
+        float* __restrict dst = out;
+        const bool vib = vibrato, lowP = lowPass, highP = highPass;
+        const bool smallVib =
+            std::fabs(vibratoDepth) <= 0.25f;  // within 3 semitones the series is exact enough
+        const float vInc = vibratoInc, vDepth = vibratoDepth, a = amp, nMix = noiseMix, d = duty, la = lpA,
+                    ha = hpA;
+        const double gStep = glideStep, sStep = slideStep;
+        const size_t gEnd = holdFrames, sEnd = slideFrames;
+        const Waveform w = wave;
+        for (size_t k = i; k < end; ++k, level += slope) {
+            double f = fr * sl;
+            if (vib) {
+                const float y = vDepth * FastSine(vph) * 0.6931472f;  // 2^x = e^(x ln 2)
+                f *= smallVib ? 1.0f + y * (1.0f + y * (0.5f + y * (1.0f / 6.0f + y * (1.0f / 24.0f))))
+                              : std::exp(y);
+                vph += vInc;
+                if (vph >= 1.0f) vph -= 1.0f;
+            }
+            ph += f * invRate;
+            if (ph >= 1.0) {
+                ph -= static_cast<double>(static_cast<long>(ph));
+                hold = gen.Next();
+            }
+            const float p = static_cast<float>(ph);
+            float x;
+            switch (w) {
+                case Waveform::Sine:
+                    x = FastSine(p);
+                    break;
+                case Waveform::Square:
+                    x = p < d ? 1.0f : -1.0f;
+                    break;
+                case Waveform::Triangle:
+                    x = 1.0f - 4.0f * std::fabs(p - 0.5f);
+                    break;
+                case Waveform::Saw:
+                    x = 2.0f * p - 1.0f;
+                    break;
+                case Waveform::Noise:
+                default:
+                    x = hold;
+                    break;
+            }
+            if (nMix > 0.0f) x += (gen.Next() - x) * nMix;
+            if (lowP) {
+                lpv += la * (x - lpv);
+                x = lpv;
+            }
+            if (highP) {
+                hpv += ha * (x - hpv);
+                x -= hpv;
+            }
+            dst[k] += x * level * a;
+            if (k < gEnd) fr *= gStep;
+            if (k < sEnd)
+                sl *= sStep;
+            else
+                sl = 1.0;
+        }
+        if (end > i) i = end;
+        phase = ph, freq = fr, slide = sl;
+        lp = lpv, hpLow = hpv, held = hold, vibratoPhase = vph;
+        rng = gen;
+    };
+
+    const size_t attackFrames =
+        std::max<size_t>(1, static_cast<size_t>(std::max(env.attack, kMinAttack) * kRate));
+    const size_t decayFrames = static_cast<size_t>(env.decay * kRate);
+    const size_t attackEnd = std::min(attackFrames, holdFrames);
+    const size_t decayEnd = std::min(attackFrames + decayFrames, holdFrames);
+    run(attackEnd, 0.0f, 1.0f / attackFrames);
+    if (decayFrames > 0) run(decayEnd, 1.0f, -(1.0f - env.sustain) / decayFrames);
+    run(holdFrames, env.sustain, 0.0f);
+    const float releaseFrom =
+        env.Level(static_cast<float>(holdFrames * invRate), static_cast<float>(holdFrames * invRate));
+    const size_t releaseFrames = std::max<size_t>(1, n - holdFrames);
+    run(n, releaseFrom, -releaseFrom / releaseFrames);
+}
+
+void Synth::Normalise(std::vector<float>& samples, float peak) {
+    float m = 0.0f;
+    for (float s : samples) m = std::max(m, std::fabs(s));
+    if (m < 1e-9f) return;
+    const float k = peak / m;
+    for (float& s : samples) s *= k;
+}
+
+AudioClipPtr Synth::Effect(const EffectRecipe& r) {
+    constexpr std::string_view what = "Effect recipe";
+    if (r.layers.empty()) Fail(what, r.name, "has no layers");
+    if (!Finite(r.peak) || r.peak <= 0 || r.peak > 1) Fail(what, r.name, "peak must be within (0, 1]");
+    size_t total = 0;
+    for (size_t i = 0; i < r.layers.size(); ++i) {
+        const EffectLayer& l = r.layers[i];
+        const std::string where = fmt::format("layer {}", i);
+        CheckTone(what, r.name, where, l.tone);
+        if (!Finite(l.startHz) || !Finite(l.endHz) || l.startHz <= 0 || l.endHz <= 0)
+            Fail(what, r.name, where + ": startHz and endHz must be > 0");
+        if (!Finite(l.delay) || !Finite(l.duration) || l.delay < 0 || l.duration < 0)
+            Fail(what, r.name, where + ": delay and duration must be >= 0");
+        if (l.delay + l.duration + l.tone.envelope.Tail() > kMaxSeconds)
+            Fail(what, r.name, fmt::format("{}: longer than {} s", where, kMaxSeconds));
+        total = std::max(total,
+                         static_cast<size_t>(std::lround(l.delay * kRate)) + VoiceFrames(l.tone, l.duration));
+    }
+    std::vector<float> mix(total, 0.0f);
+    for (size_t i = 0; i < r.layers.size(); ++i) {
+        const EffectLayer& l = r.layers[i];
+        RenderVoice(l.tone, l.startHz, l.endHz, l.duration, 1.0f, Mix(r.seed, static_cast<uint32_t>(i)),
+                    mix.data() + std::lround(l.delay * kRate));
+    }
+    Normalise(mix, r.peak);
+    return AudioClip::FromFloat(r.name, std::move(mix), 1);
+}
+
+AudioClipPtr Synth::Music(const MusicRecipe& r) {
+    constexpr std::string_view what = "Music recipe";
+    if (!Finite(r.bpm) || r.bpm <= 0) Fail(what, r.name, "bpm must be > 0");
+    if (!Finite(r.beats) || r.beats <= 0) Fail(what, r.name, "beats must be > 0");
+    if (r.length() > kMaxSeconds)
+        Fail(what, r.name, fmt::format("{} s is longer than {} s", r.length(), kMaxSeconds));
+    if (!Finite(r.peak) || r.peak <= 0 || r.peak > 1) Fail(what, r.name, "peak must be within (0, 1]");
+    if (r.tracks.empty()) Fail(what, r.name, "has no tracks");
+
+    const double secondsPerBeat = 60.0 / r.bpm;
+    const double framesPerBeat = secondsPerBeat * kRate;
+    const size_t total = std::max<size_t>(1, static_cast<size_t>(std::llround(r.beats * framesPerBeat)));
+
+    for (size_t ti = 0; ti < r.tracks.size(); ++ti) {
+        const MusicTrack& tr = r.tracks[ti];
+        const std::string where = fmt::format("track {} '{}'", ti, tr.name);
+        CheckTone(what, r.name, where, tr.tone);
+        if (tr.patterns.empty()) Fail(what, r.name, where + ": has no patterns");
+        for (size_t pi = 0; pi < tr.patterns.size(); ++pi) {
+            const Pattern& p = tr.patterns[pi];
+            if (!Finite(p.beats) || p.beats <= 0)
+                Fail(what, r.name, fmt::format("{}: pattern {} beats must be > 0", where, pi));
+            for (size_t ni = 0; ni < p.notes.size(); ++ni) {
+                const NoteEvent& n = p.notes[ni];
+                if (!Finite(n.beat) || !Finite(n.beats) || !Finite(n.velocity) || n.beat < 0 || n.beats < 0 ||
+                    n.velocity < 0 || n.note < 0 || n.note > 127)
+                    Fail(what, r.name,
+                         fmt::format(
+                             "{}: pattern {} note {}: beat and length >= 0, velocity >= 0, note 0..127",
+                             where, pi, ni));
+            }
+        }
+        for (size_t si = 0; si < tr.order.size(); ++si) {
+            int pi = tr.order[si].pattern;
+            if (pi < 0 || pi >= static_cast<int>(tr.patterns.size()))
+                Fail(what, r.name,
+                     fmt::format("{}: order slot {} names pattern {}, but there are {}", where, si, pi,
+                                 tr.patterns.size()));
+        }
+    }
+
+    // When every track repeats within a period that divides the loop (and the period is a whole number of
+    // frames), render one period as a ring and tile it: the result is the same, sample for sample.
+    const double ringBeats = RepeatBeats(r, framesPerBeat);
+    const size_t ringFrames =
+        ringBeats < r.beats ? static_cast<size_t>(std::llround(ringBeats * framesPerBeat)) : total;
+
+    std::vector<float> ring(ringFrames, 0.0f);
+    struct Rendered {
+        int pattern, transpose;
+        float cut;
+        std::vector<float> samples;
+    };
+    std::vector<Rendered> cache;
+    for (size_t ti = 0; ti < r.tracks.size(); ++ti) {
+        const MusicTrack& tr = r.tracks[ti];
+        cache.clear();
+        // A distinct (pattern, transpose, cut) is rendered once and copied to every slot that plays it.
+        auto render = [&](int pi, int transpose, float cut) -> const std::vector<float>& {
+            for (const Rendered& c : cache)
+                if (c.pattern == pi && c.transpose == transpose && c.cut == cut) return c.samples;
+            const Pattern& p = tr.patterns[pi];
+            size_t len = static_cast<size_t>(std::llround(cut * framesPerBeat));
+            for (const NoteEvent& n : p.notes)
+                if (n.beat < cut)
+                    len =
+                        std::max(len, static_cast<size_t>(std::llround(n.beat * framesPerBeat)) +
+                                          VoiceFrames(tr.tone, static_cast<float>(n.beats * secondsPerBeat)));
+            Rendered out{pi, transpose, cut, std::vector<float>(len, 0.0f)};
+            for (size_t ni = 0; ni < p.notes.size(); ++ni) {
+                const NoteEvent& n = p.notes[ni];
+                if (n.beat >= cut) continue;
+                const float hz = NoteHz(static_cast<float>(n.note + transpose));
+                const uint32_t seed = Mix(Mix(r.seed, static_cast<uint32_t>(ti)), static_cast<uint32_t>(ni));
+                RenderVoice(tr.tone, hz, hz, static_cast<float>(n.beats * secondsPerBeat), n.velocity, seed,
+                            out.samples.data() + std::llround(n.beat * framesPerBeat));
+            }
+            cache.push_back(std::move(out));
+            return cache.back().samples;
+        };
+
+        const size_t slots = tr.order.empty() ? tr.patterns.size() : tr.order.size();
+        const double span = ringFrames == total ? r.beats : ringBeats;
+        double pos = 0.0;
+        for (size_t k = 0; pos < span; ++k) {
+            PatternSlot slot =
+                tr.order.empty() ? PatternSlot{static_cast<int>(k % slots), 0} : tr.order[k % slots];
+            const Pattern& p = tr.patterns[slot.pattern];
+            const float cut = static_cast<float>(std::min<double>(p.beats, span - pos));
+            AddWrapped(render(slot.pattern, slot.transpose, cut), ring,
+                       static_cast<size_t>(std::llround(pos * framesPerBeat)));
+            pos += p.beats;
+        }
+    }
+    Normalise(ring, r.peak);
+    if (ringFrames == total) return AudioClip::FromFloat(r.name, std::move(ring), 1);
+    std::vector<float> mix(total);
+    for (size_t at = 0; at < total; at += ringFrames)
+        std::copy_n(ring.begin(), std::min(ringFrames, total - at), mix.begin() + at);
+    return AudioClip::FromFloat(r.name, std::move(mix), 1);
+}
+
+float Synth::NoteHz(float note) {
+    return 440.0f * std::exp2((note - 69.0f) / 12.0f);
+}
+
+int Synth::ParseNote(std::string_view name) {
+    auto bad = [&](const char* why) -> int {
+        throw std::invalid_argument(
+            fmt::format("note '{}': {} (expected a letter A-G, optional # or b, "
+                        "and an octave, e.g. A4, C#5, Bb3)",
+                        name, why));
+    };
+    if (name.empty()) return bad("empty");
+    static constexpr int kPitch[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    if (letter < 'A' || letter > 'G') return bad("not a note letter");
+    int pc = kPitch[letter - 'A'];
+    size_t i = 1;
+    if (i < name.size() && (name[i] == '#' || name[i] == 'b')) pc += name[i++] == '#' ? 1 : -1;
+    bool negative = false;
+    if (i < name.size() && name[i] == '-') {
+        negative = true;
+        ++i;
+    }
+    if (i >= name.size()) return bad("no octave");
+    int octave = 0;
+    for (; i < name.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(name[i]))) return bad("octave is not a number");
+        octave = octave * 10 + (name[i] - '0');
+        if (octave > 20) return bad("octave out of range");
+    }
+    if (negative) octave = -octave;
+    const int note = 12 * (octave + 1) + pc;
+    if (note < 0 || note > 127) return bad("outside MIDI notes 0..127");
+    return note;
+}
+
+int Synth::MinorNote(int degree, int root) {
+    static constexpr int kSteps[7] = {0, 2, 3, 5, 7, 8, 10};
+    int octave = degree >= 0 ? degree / 7 : -((-degree + 6) / 7);
+    int idx = degree - octave * 7;
+    return root + 12 * octave + kSteps[idx];
+}
+
+Pattern Pattern::Steps(std::string_view steps, float stepBeats, int hitNote) {
+    if (!std::isfinite(stepBeats) || stepBeats <= 0)
+        throw std::invalid_argument(fmt::format("pattern '{}': step length must be > 0 beats", steps));
+    Pattern p;
+    std::vector<size_t> sounding;  // indices of the notes the previous step started or held
+    int step = 0;
+    size_t i = 0;
+    while (i < steps.size()) {
+        while (i < steps.size() && std::isspace(static_cast<unsigned char>(steps[i]))) ++i;
+        if (i >= steps.size()) break;
+        size_t j = i;
+        while (j < steps.size() && !std::isspace(static_cast<unsigned char>(steps[j]))) ++j;
+        const std::string_view tok = steps.substr(i, j - i);
+        i = j;
+        if (tok == "|") continue;
+        const float beat = step * stepBeats;
+        if (tok == ".") {
+            sounding.clear();
+        } else if (tok == "-") {
+            if (sounding.empty())
+                throw std::invalid_argument(
+                    fmt::format("pattern '{}': step {} holds '-' but no note is sounding", steps, step + 1));
+            for (size_t k : sounding) p.notes[k].beats += stepBeats;
+        } else {
+            sounding.clear();
+            if (tok == "x" || tok == "X") {
+                sounding.push_back(p.notes.size());
+                p.notes.push_back({beat, stepBeats, hitNote, tok == "X" ? 1.0f : 0.6f});
+            } else {
+                size_t a = 0;
+                while (a <= tok.size()) {
+                    size_t b = tok.find('+', a);
+                    if (b == std::string_view::npos) b = tok.size();
+                    int note;
+                    try {
+                        note = Synth::ParseNote(tok.substr(a, b - a));
+                    } catch (const std::invalid_argument& e) {
+                        throw std::invalid_argument(
+                            fmt::format("pattern '{}': step {} '{}': {}", steps, step + 1, tok, e.what()));
+                    }
+                    sounding.push_back(p.notes.size());
+                    p.notes.push_back({beat, stepBeats, note, 1.0f});
+                    a = b + 1;
+                }
+            }
+        }
+        ++step;
+    }
+    if (step == 0) throw std::invalid_argument("pattern: no steps");
+    p.beats = step * stepBeats;
+    return p;
+}
+
+}  // namespace engine
