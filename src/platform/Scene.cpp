@@ -100,6 +100,11 @@ void Scene::CompactLists() {
 }
 
 void Scene::ActivateComponent(Component* c) {
+    // The entity may have moved scenes while its activation waited (DontDestroyOnLoad in an Awake).
+    if (c->entity_->scene_ != this) {
+        c->entity_->scene_->ActivateComponent(c);
+        return;
+    }
     if (batchDepth_ > 0) {
         batchPending_.push_back(c);
         return;

@@ -212,3 +212,29 @@ TEST_F(LifecycleTest, BackgroundLoadReportsProgressAndWaitsForActivation) {
     EXPECT_FLOAT_EQ(op->progress(), 1.0f);
     EXPECT_EQ(ActiveScene().name(), "Big");
 }
+
+namespace {
+// Moves itself to the persistent scene in Awake, as the surviving hub objects do.
+class Survivor : public Component {
+public:
+    void Awake() override { DontDestroyOnLoad(entity()); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, ChildOfSurvivorMovedDuringABuildUpdatesInThePersistentScene) {
+    auto& sm = SceneManager::Get();
+    Counter* counter = nullptr;
+    sm.Register("Boot", [&counter](Scene& s) {
+        Entity* hub = s.CreateEntity("hub");
+        hub->AddComponent<Survivor>();
+        counter = hub->CreateChild("child")->AddComponent<Counter>();
+    });
+    sm.Register("Next", [](Scene&) {});
+    sm.LoadImmediately("Boot");
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->entity()->scene(), &sm.persistentScene());
+    StepFrames(2);
+    sm.LoadScene("Next");
+    StepFrames(2);
+    EXPECT_EQ(counter->updates, 4) << "updated once a frame, before and after the scene change";
+}

@@ -1,0 +1,31 @@
+#pragma once
+// What a hit looks up on the entity it touched. Enemies and the character implement these next to
+// their engine::Component base; callers find them with GetComponent<IHealth>() and friends.
+
+// Damage from a shot.
+class IHealth {
+public:
+    virtual ~IHealth() = default;
+    virtual void TakeDamage(float damage) = 0;
+};
+
+// Damage from touching an enemy.
+class ICloseDmgHealth {
+public:
+    virtual ~ICloseDmgHealth() = default;
+    virtual void CloseDamage(float damage) = 0;
+};
+
+// Movers that a zapping or freezing hit stops for a while.
+class IMoving {
+public:
+    virtual ~IMoving() = default;
+    virtual void Frezzed(float freezeTime) = 0;
+};
+
+// Damage from the flamethrower's cone.
+class IFlamethrower {
+public:
+    virtual ~IFlamethrower() = default;
+    virtual void TakeFlameDamage(float damage) = 0;
+};

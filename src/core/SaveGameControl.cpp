@@ -1,0 +1,290 @@
+#include "core/SaveGameControl.h"
+
+#include <fmt/format.h>
+
+#include "core/DataAssets.h"
+#include "core/EventDispatcher.h"
+#include "core/GameManager.h"
+#include "core/GameStorage.h"
+#include "platform/Debug.h"
+
+using engine::SaveKit;
+using engine::SaveResult;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+template <typename T>
+void ReadList(const Json& doc, const char* key, SaveGameControl::ListRead<T>& out) {
+    auto it = doc.find(key);
+    if (it == doc.end()) {
+        out.problem = "not in the file";
+        return;
+    }
+    try {
+        std::vector<T> v;
+        record_json::FromJson(*it, key, ReadMode::Lenient, v);
+        out.list = std::move(v);
+    } catch (const RecordError& e) {
+        out.problem = e.what();
+    }
+}
+
+template <typename Temp>
+bool ReadTemp(const Json& doc, Temp& out, std::string& error) {
+    if (!doc.is_object()) {
+        error = std::string("expected an object, found ") + record_json::TypeOf(doc);
+        return false;
+    }
+    try {
+        out = ReadRecord<Temp>(doc, ReadMode::Lenient);
+    } catch (const RecordError& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
+bool Parse(const Json& doc, SaveGameControl::PlayerFile& out, std::string& error) {
+    if (!ReadTemp(doc, out.temp, error)) return false;
+    ReadList(doc, "rewards", out.rewards);
+    return true;
+}
+
+bool Parse(const Json& doc, SaveGameControl::WeaponFile& out, std::string& error) {
+    if (!ReadTemp(doc, out.temp, error)) return false;
+    ReadList(doc, "armorInfos", out.armorInfos);
+    ReadList(doc, "shardsGunInfos", out.shardsGunInfos);
+    ReadList(doc, "shardsArmorInfos", out.shardsArmorInfos);
+    return true;
+}
+
+template <typename T>
+std::string CountProblem(const SaveGameControl::ListRead<T>& read, size_t configured) {
+    if (!read.list || read.list->size() == configured) return {};
+    return fmt::format("{} entries, the configured list has {}", read.list->size(), configured);
+}
+
+template <typename T>
+SaveGameControl::ListRead<T> Present(const std::vector<T>& list) {
+    SaveGameControl::ListRead<T> r;
+    r.list = list;
+    return r;
+}
+
+}  // namespace
+
+void SaveGameControl::Awake() {
+    if (!playerData) playerData = DataAssets::Player();
+    if (!weaponsData) weaponsData = DataAssets::Weapons();
+    const std::string folder = GameStorage::DataFolder().string();
+    fullPath = folder + kPlayerFile;
+    PathWeapon = folder + kWeaponFile;
+    engine::Debug::Log("Path: " + fullPath);
+    RegisterSave();
+}
+
+void SaveGameControl::Start() {
+    playerInfos = &playerData->playerInfos;
+    weaponInfos = &weaponsData->weaponInfos;
+    LoadGameValues();
+    LoadWeaponValues();
+}
+
+void SaveGameControl::RegisterSave() {
+    auto& bus = Observer::EventDispatcher::Instance();
+    bus.RegisterListener(EventID::SavePlayerData, Observer::Callback(this, &SaveGameControl::SaveGameValues));
+    bus.RegisterListener(EventID::LoadPlayerData, Observer::Callback(this, &SaveGameControl::LoadGameValues));
+    bus.RegisterListener(EventID::SaveWeaponData,
+                         Observer::Callback(this, &SaveGameControl::SaveWeaponValues));
+}
+
+// ---- writing ----
+
+void SaveGameControl::SaveGameValues() {
+    logText += "\nSave Started";
+    SaveKit& kit = GameStorage::Saves();
+    SaveResult r = kit.SaveRecord(fullPath, *playerData, encrypt);
+    DataWasSaved(r, kit.LastMessage());
+}
+
+void SaveGameControl::SaveWeaponValues() {
+    logText += "\nSave Started";
+    SaveKit& kit = GameStorage::Saves();
+    SaveResult r = kit.SaveRecord(PathWeapon, *weaponsData, encrypt);
+    WeaponDataWasSaved(r, kit.LastMessage());
+}
+
+void SaveGameControl::DataWasSaved(SaveResult result, const std::string& message) {
+    SavedNote(result, message, fullPath);
+}
+
+void SaveGameControl::WeaponDataWasSaved(SaveResult result, const std::string& message) {
+    SavedNote(result, message, PathWeapon);
+}
+
+void SaveGameControl::SavedNote(SaveResult result, const std::string& message, const std::string& path) {
+    logText += "\nData Was Saved";
+    logText += std::string("\nresult: ") + engine::ToString(result) + ", message: " + message;
+    if (result == SaveResult::Error) {
+        logText += "\nError saving data";
+        engine::Debug::LogErrorf("Saving {} failed: {}", path, message);
+    }
+}
+
+// ---- reading ----
+
+template <typename File>
+SaveResult SaveGameControl::ReadFile(const std::string& path, bool backup, std::optional<File>& out,
+                                     std::string& message) {
+    SaveKit& kit = GameStorage::Saves();
+    Json doc;
+    SaveResult r = backup ? kit.LoadBackup(path, doc, encrypt) : kit.Load(path, doc, encrypt);
+    message = kit.LastMessage();
+    if (r != SaveResult::Success) return r;
+    File f;
+    std::string error;
+    if (!Parse(doc, f, error)) {
+        message = (backup ? SaveKit::BackupPath(path).string() : path) +
+                  " does not hold the expected record: " + error;
+        return SaveResult::Error;
+    }
+    out = std::move(f);
+    return r;
+}
+
+template <typename File>
+std::optional<File> SaveGameControl::Recover(const std::string& path, const std::string& why) {
+    SaveKit& kit = GameStorage::Saves();
+    // Keep the unreadable file out of the way of the next save; it may still be mended by hand.
+    std::filesystem::path aside = kit.SetAside(path);
+    engine::Debug::LogWarningf("{} cannot be read: {}", path, why);
+    if (aside.empty())
+        Warn(path, "Unreadable save file could not be kept aside: " + kit.LastMessage());
+    else
+        Warn(path, "Unreadable save file kept aside as " + aside.string());
+    std::optional<File> out;
+    std::string message;
+    SaveResult r = ReadFile(path, true, out, message);
+    if (r == SaveResult::Success) {
+        Warn(path, "Restored from the last good backup " + SaveKit::BackupPath(path).string());
+        return out;
+    }
+    if (r == SaveResult::EmptyData)
+        Warn(path, "No backup to restore from -> going on with the configured data");
+    else
+        Warn(path, "The backup cannot be used either (" + message + ") -> going on with the configured data");
+    return std::nullopt;
+}
+
+void SaveGameControl::LoadGameValues() {
+    logText += "\nLoad Started (File): " + fullPath;
+    std::optional<PlayerFile> file;
+    std::string message;
+    SaveResult r = ReadFile(fullPath, false, file, message);
+    DataWasLoaded(file ? &*file : nullptr, r, message);
+}
+
+void SaveGameControl::LoadWeaponValues() {
+    logText += "\nLoad Started (File): " + PathWeapon;
+    std::optional<WeaponFile> file;
+    std::string message;
+    SaveResult r = ReadFile(PathWeapon, false, file, message);
+    WeaponDataWasLoaded(file ? &*file : nullptr, r, message);
+}
+
+void SaveGameControl::DataWasLoaded(const PlayerFile* data, SaveResult result, const std::string& message) {
+    logText += "\nData Was Loaded";
+    logText += std::string("\nresult: ") + engine::ToString(result) + ", message: " + message;
+    std::optional<PlayerFile> recovered;
+    if (result == SaveResult::Error) recovered = Recover<PlayerFile>(fullPath, message);
+    const PlayerFile* use = result == SaveResult::Success ? data : (recovered ? &*recovered : nullptr);
+    if (use) {
+        ApplyPlayerFile(*use);
+    } else {
+        // The asset keeps its configured lists; they reach the file with the next save.
+        logText += "\nNo Data File Found -> Creating new data...";
+        playerInfos = &emptyPlayerInfos_;
+    }
+    engine::Debug::Log(engine::ToString(result));
+}
+
+void SaveGameControl::WeaponDataWasLoaded(const WeaponFile* data, SaveResult result,
+                                          const std::string& message) {
+    logText += "\nData Was Loaded";
+    logText += std::string("\nresult: ") + engine::ToString(result) + ", message: " + message;
+    std::optional<WeaponFile> recovered;
+    if (result == SaveResult::Error) recovered = Recover<WeaponFile>(PathWeapon, message);
+    const WeaponFile* use = result == SaveResult::Success ? data : (recovered ? &*recovered : nullptr);
+    if (use) {
+        ApplyWeaponFile(*use);
+    } else {
+        logText += "\nNo Data File Found -> Creating new data...";
+        weaponInfos = &emptyWeaponInfos_;
+    }
+    engine::Debug::Log(engine::ToString(result));
+}
+
+template <typename T>
+void SaveGameControl::Restore(const char* file, const char* name, std::vector<T>& target,
+                              const ListRead<T>& read, const std::string& shapeProblem) {
+    std::string why = !read.list ? read.problem : shapeProblem;
+    if (!why.empty()) {
+        Warn(file, fmt::format("{} not restored ({}) -> keeping the configured list", name, why));
+        return;
+    }
+    target = *read.list;
+}
+
+void SaveGameControl::ApplyPlayerFile(const PlayerFile& f) {
+    auto infos = Present(f.temp.playerInfos);
+    Restore(fullPath.c_str(), "playerInfos", playerData->playerInfos, infos,
+            CountProblem(infos, playerData->playerInfos.size()));
+    playerInfos = &playerData->playerInfos;
+    std::string shape;
+    if (f.rewards.list)
+        shape = DataAssets::RewardsShapeProblem(*f.rewards.list, playerData->rewards.size(),
+                                                DataAssets::Waves()->waveInfos.size());
+    Restore(fullPath.c_str(), "rewards", playerData->rewards, f.rewards, shape);
+    RefreshHub();
+}
+
+void SaveGameControl::ApplyWeaponFile(const WeaponFile& f) {
+    WeaponsData& w = *weaponsData;
+    auto guns = Present(f.temp.weaponInfos);
+    Restore(PathWeapon.c_str(), "weaponInfos", w.weaponInfos, guns, CountProblem(guns, w.weaponInfos.size()));
+    weaponInfos = &w.weaponInfos;
+    Restore(PathWeapon.c_str(), "armorInfos", w.armorInfos, f.armorInfos,
+            CountProblem(f.armorInfos, w.armorInfos.size()));
+    Restore(PathWeapon.c_str(), "shardsGunInfos", w.shardsGunInfos, f.shardsGunInfos,
+            CountProblem(f.shardsGunInfos, w.shardsGunInfos.size()));
+    Restore(PathWeapon.c_str(), "shardsArmorInfos", w.shardsArmorInfos, f.shardsArmorInfos,
+            CountProblem(f.shardsArmorInfos, w.shardsArmorInfos.size()));
+    RefreshHub();
+}
+
+void SaveGameControl::RefreshHub() {
+    GameManager* hub = GameManager::Instance;
+    if (hub && hub->playerData == playerData && hub->weaponsData == weaponsData) hub->RefreshCaches();
+}
+
+void SaveGameControl::Note(const std::string& line) {
+    logText += "\n" + line;
+}
+
+void SaveGameControl::Warn(const std::string& path, const std::string& line) {
+    Note(line);
+    engine::Debug::LogWarning(path + ": " + line);
+}
+
+// ---- clearing ----
+
+void SaveGameControl::Clear() {
+    GameStorage::Saves().Delete(fullPath);
+    logText += "\nClear";
+}
+
+void SaveGameControl::Clear2() {
+    GameStorage::Saves().Delete(PathWeapon);
+    logText += "\nClear";
+}
