@@ -4,6 +4,7 @@
 #include <random>
 
 #include "platform/Resources.h"
+#include "platform/input/Input.h"
 
 namespace testing_support {
 
@@ -28,6 +29,7 @@ TempDir::~TempDir() {
 void AppFixture::SetUp() {
     engine::Debug::SetConsole(std::getenv("SHARDFALL_TEST_LOG") != nullptr);
     log_ = std::make_unique<engine::LogCapture>();
+    engine::Input::Reset();
     temp_ = std::make_unique<TempDir>();
     dataDir_ = temp_->str();
     ::setenv("SHARDFALL_DATA_DIR", dataDir_.c_str(), 1);

@@ -1,0 +1,103 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/Entity.h"
+#include "platform/Scene.h"
+#include "platform/SceneManager.h"
+#include "platform/Transform.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+UiSystem* g_current = nullptr;
+}
+
+UiSystem::UiSystem() {
+    g_current = this;
+    items_.reserve(256);
+    roots_.reserve(16);
+}
+
+UiSystem::~UiSystem() {
+    if (g_current == this) g_current = nullptr;
+}
+
+UiSystem* UiSystem::current() {
+    return g_current;
+}
+
+void UiSystem::BeginFrame() {
+    Collect();
+    events_.Process(items_);
+}
+
+void UiSystem::PostRender() {
+    Render();
+}
+
+// Graphics gathered this frame must not outlive the destroys at the end of it.
+void UiSystem::EndFrame() {
+    items_.clear();
+}
+
+void UiSystem::Collect() {
+    items_.clear();
+    roots_.clear();
+    SceneManager& sm = SceneManager::Get();
+    Scene* active = sm.GetActiveScene();
+    Scene* persistent = &sm.persistentScene();
+    for (Canvas* c : Canvas::enabledCanvases()) {
+        Scene* s = c->scene();
+        if ((s != active && s != persistent) || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        roots_.push_back(c);
+    }
+    // Entity ids are unique, so the order is total (and sort needs no scratch memory).
+    std::sort(roots_.begin(), roots_.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->entity()->id() < b->entity()->id();
+    });
+    for (Canvas* c : roots_) {
+        c->PlaceOnScreen();
+        if (RectTransform* rt = c->rectTransform()) rt->RelayoutTree();
+        Visit(c->entity(), 1.0f, true);
+    }
+}
+
+void UiSystem::Visit(Entity* e, float alpha, bool blocks) {
+    if (!e->activeInHierarchy() || e->destroyPending()) return;
+    if (CanvasGroup* g = e->GetComponent<CanvasGroup>(); g && g->enabled()) {
+        alpha = g->ignoreParentGroups ? g->effectiveAlpha() : alpha * g->effectiveAlpha();
+        blocks =
+            g->ignoreParentGroups ? g->effectiveBlocksRaycasts() : blocks && g->effectiveBlocksRaycasts();
+    }
+    for (auto& comp : e->components()) {
+        if (!comp->isActiveAndEnabled()) continue;
+        if (auto* gr = dynamic_cast<Graphic*>(comp.get())) items_.push_back({gr, alpha, blocks});
+    }
+    const auto& children = e->transform().children();
+    for (size_t i = 0; i < children.size(); ++i) Visit(children[i]->entity(), alpha, blocks);
+}
+
+void UiSystem::Draw(Renderer& r) {
+    if (!ctx_ || ctx_->renderer != &r) ctx_ = std::make_unique<UiDrawContext>(r);
+    for (const UiItem& it : items_) {
+        if (it.alpha <= 0 || !it.graphic->isActiveAndEnabled()) continue;
+        Graphic* g = it.graphic;
+        float a = it.alpha;
+        Scene::Guard(g, "Draw", [&] { g->Draw(*ctx_, a); });
+    }
+}
+
+void UiSystem::Render() {
+    Renderer* r = Renderer::Current();
+    if (!r) return;
+    Collect();
+    Draw(*r);
+}
+
+}  // namespace engine

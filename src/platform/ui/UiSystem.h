@@ -1,0 +1,51 @@
+#pragma once
+// Runs the screen UI in the frame: after input it lays out the canvases and sends pointer events
+// (EventSystem); after the world is drawn it draws every enabled root canvas of the active and
+// persistent scenes, in sorting order, then creation order, each in hierarchy order (parents under
+// children, earlier siblings under later ones).
+//
+// Add it after the InputModule (it reads this frame's touches) and before the module that presents
+// the frame.
+#include <memory>
+#include <vector>
+
+#include "platform/App.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiDrawContext.h"
+
+namespace engine {
+
+class Canvas;
+class Entity;
+class Renderer;
+
+class UiSystem final : public AppModule {
+public:
+    UiSystem();
+    ~UiSystem() override;
+
+    static UiSystem* current();
+
+    void BeginFrame() override;
+    void PostRender() override;
+    void EndFrame() override;
+
+    EventSystem& eventSystem() { return events_; }
+    // Lays out the canvases and gathers their graphics in draw order.
+    void Collect();
+    const std::vector<UiItem>& items() const { return items_; }
+    // Draws the gathered graphics (Collect first).
+    void Draw(Renderer& r);
+    // Collect and Draw on the current renderer (none: nothing drawn).
+    void Render();
+
+private:
+    void Visit(Entity* e, float alpha, bool blocks);
+
+    EventSystem events_;
+    std::vector<UiItem> items_;
+    std::vector<Canvas*> roots_;
+    std::unique_ptr<UiDrawContext> ctx_;
+};
+
+}  // namespace engine
