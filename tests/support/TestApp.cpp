@@ -5,6 +5,8 @@
 
 #include "platform/Resources.h"
 #include "platform/input/Input.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Physics2D.h"
 
 namespace testing_support {
 
@@ -30,6 +32,8 @@ void AppFixture::SetUp() {
     engine::Debug::SetConsole(std::getenv("SHARDFALL_TEST_LOG") != nullptr);
     log_ = std::make_unique<engine::LogCapture>();
     engine::Input::Reset();
+    engine::Physics2D::ResetSettings();
+    engine::LayerMask::ResetNames();
     temp_ = std::make_unique<TempDir>();
     dataDir_ = temp_->str();
     ::setenv("SHARDFALL_DATA_DIR", dataDir_.c_str(), 1);
