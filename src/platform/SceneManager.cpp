@@ -30,6 +30,11 @@ int SceneManager::BuildIndexOf(const std::string& name) const {
     return -1;
 }
 
+std::string SceneManager::SceneNameAt(int buildIndex) const {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(defs_.size())) return {};
+    return defs_[static_cast<size_t>(buildIndex)].name;
+}
+
 const SceneDefinition* SceneManager::FindDef(const std::string& name) const {
     for (auto& d : defs_)
         if (d.name == name) return &d;

@@ -45,6 +45,7 @@ public:
     void ClearRegistry();
     int sceneCountInBuildSettings() const { return static_cast<int>(defs_.size()); }
     int BuildIndexOf(const std::string& name) const;
+    std::string SceneNameAt(int buildIndex) const;
 
     // Blocking: the scene is switched at the end of this frame.
     bool LoadScene(const std::string& name);

@@ -1,0 +1,64 @@
+#include "platform/render/RenderModule.h"
+
+#include "platform/input/InputModule.h"
+
+#include "platform/Debug.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/OffscreenRenderer.h"
+#include "platform/render/SdlRenderer.h"
+
+namespace engine {
+
+RenderModule::RenderModule(const AppOptions& o) : screenshotPath_(o.screenshot), screenshotFrame_(o.screenshotFrame) {
+    if (!o.headless) {
+        SdlRendererOptions so;
+        so.width = o.width;
+        so.height = o.height;
+        so.fullscreen = o.fullscreen;
+        std::string error;
+        renderer_ = SdlRenderer::Create(so, &error);
+        if (!renderer_) Debug::LogWarningf("No window ({}); drawing offscreen instead", error);
+    }
+    if (!renderer_) renderer_ = std::make_unique<OffscreenRenderer>(o.width, o.height);
+    Renderer::SetCurrent(renderer_.get());
+}
+
+RenderModule::RenderModule(std::unique_ptr<Renderer> renderer, std::string path, int frame)
+    : renderer_(std::move(renderer)), screenshotPath_(std::move(path)), screenshotFrame_(frame) {
+    Renderer::SetCurrent(renderer_.get());
+}
+
+RenderModule::~RenderModule() {
+    if (Renderer::Current() == renderer_.get()) Renderer::SetCurrent(nullptr);
+}
+
+void RenderModule::PreRender() {
+    App* app = App::current();
+    bool shotDue = !pendingShot_.empty() || (!screenshotPath_.empty() && app &&
+                                             static_cast<int>(app->framesRun()) + 1 == screenshotFrame_);
+    renderer_->SetDrawingEnabled(drawEveryFrame_ || shotDue);
+    Camera* cam = Camera::main();
+    renderer_->BeginFrame(cam ? cam->backgroundColor : Color::black());
+    // Touches and the UI work in the game view, which the bars may make smaller than the window.
+    InputModule::SyncView();
+}
+
+void RenderModule::EndFrame() {
+    App* app = App::current();
+    // framesRun() counts finished frames, so this frame is number framesRun() + 1.
+    if (!screenshotPath_.empty() && app && static_cast<int>(app->framesRun()) + 1 == screenshotFrame_)
+        pendingShot_ = screenshotPath_;
+    if (!pendingShot_.empty()) {
+        std::string error;
+        lastShotOk_ = renderer_->SaveScreenshot(pendingShot_, &error);
+        if (lastShotOk_)
+            Debug::Logf("Screenshot saved to {}", pendingShot_);
+        else
+            Debug::LogErrorf("Screenshot not saved: {}", error);
+        pendingShot_.clear();
+    }
+    renderer_->EndFrame();
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// Joins drawing to the frame. Makes the renderer the app asks for: the offscreen one when headless,
+// else a window (falling back to offscreen, with a warning, when no window can be opened). Before the
+// scenes draw it clears the view to the main camera's background; at the end of the frame it saves
+// the --screenshot picture when its frame comes and presents.
+#include <memory>
+#include <string>
+
+#include "platform/App.h"
+#include "platform/render/Renderer.h"
+
+namespace engine {
+
+class RenderModule final : public AppModule {
+public:
+    explicit RenderModule(const AppOptions& options);
+    // Uses a renderer made elsewhere (tests, tools).
+    explicit RenderModule(std::unique_ptr<Renderer> renderer, std::string screenshotPath = {},
+                          int screenshotFrame = -1);
+    ~RenderModule() override;
+
+    Renderer& renderer() { return *renderer_; }
+
+    void PreRender() override;
+    void EndFrame() override;
+
+    // Saves the next finished frame to `path` (before it is presented).
+    void RequestScreenshot(std::string path) { pendingShot_ = std::move(path); }
+    // Whether the last screenshot attempt worked.
+    bool lastScreenshotOk() const { return lastShotOk_; }
+    // Off: only frames that are captured get drawn (a headless run that nobody watches); the scene's
+    // renderers still run their culling, so visibility stays known.
+    void SetDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+
+private:
+    std::unique_ptr<Renderer> renderer_;
+    std::string screenshotPath_;
+    int screenshotFrame_ = -1;
+    std::string pendingShot_;
+    bool lastShotOk_ = true;
+    bool drawEveryFrame_ = true;
+};
+
+}  // namespace engine
