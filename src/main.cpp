@@ -1,11 +1,73 @@
+// Shardfall: command line, backends, the app loop.
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
+#include <iostream>
+#include <memory>
 
+#include "core/GameSetup.h"
+#include "core/Inspect.h"
 #include "platform/App.h"
+#include "platform/CommandLine.h"
+#include "platform/Debug.h"
+#include "platform/SceneManager.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/input/InputModule.h"
+#include "platform/persist/PersistenceModule.h"
+#include "platform/render/RenderModule.h"
+#include "platform/services/ServicesModule.h"
+#include "platform/ui/UiSystem.h"
 
-int main(int, char**) {
-    engine::AppOptions o;
-    o.headless = true;
-    o.frames = 1;
-    engine::App app(o);
-    return app.Run();
+int main(int argc, char** argv) {
+    engine::AppOptions options;
+    GameFlags flags;
+    auto parsed = engine::ParseCommandLine(argc, argv, options, [&flags](CLI::App& cli) { AddGameFlags(cli, flags); });
+    if (parsed.kind == engine::CommandLineResult::Help) {
+        std::cout << parsed.message;
+        return 0;
+    }
+    if (parsed.kind == engine::CommandLineResult::Error) {
+        std::cerr << parsed.message << "\n";
+        return parsed.exitCode();
+    }
+    std::string flagError = CheckGameFlags(flags, options);
+    if (!flagError.empty()) {
+        std::cerr << "shardfall: " << flagError << " (see --help)\n";
+        return 2;
+    }
+
+    engine::PersistenceModule::Options persistOptions;
+    persistOptions.dataDir = options.dataDir;
+    if (flags.inspect) {
+        // Reads only: creates no key and no preference file in the folder.
+        std::string dir = options.dataDir;
+        if (dir.empty()) dir = engine::DataFolder::Resolve().path().string();
+        std::cout << InspectDataFolder(dir) << "\n";
+        return 0;
+    }
+
+    std::string error;
+    auto persistence = engine::PersistenceModule::Create(persistOptions, error);
+    if (!persistence) {
+        std::cerr << "shardfall: " << error << "\n";
+        return 1;
+    }
+    options.dataDir = persistence->folder().path().string();
+
+    engine::App app(options);
+    app.AddModule(std::make_unique<engine::InputModule>());
+    app.AddModule(std::make_unique<engine::UiSystem>());
+    app.AddModule(engine::ServicesModule::MakeLocal(persistence->folder().path(), ServiceSettingsFor(options, flags)));
+    app.AddModule(std::move(persistence));
+    app.AddModule(std::make_unique<engine::AudioModule>(app, engine::AudioMode::Auto));
+    app.AddModule(std::make_unique<engine::RenderModule>(options));
+
+    std::string setupError = SetUpGame(app, options, flags);
+    if (!setupError.empty()) {
+        std::cerr << "shardfall: " << setupError << "\n";
+        return setupError.rfind("unknown scene", 0) == 0 ? 2 : 1;
+    }
+    int code = app.Run();
+    code = FinishGame(app, flags, code);
+    return code;
 }

@@ -123,9 +123,16 @@ int App::Run() {
             last = now;
             if (framesRun_ == 0) dt = 1.0f / 60.0f;
         }
+        auto frameStart = clock::now();
         Frame(dt);
-        if (!options_.headless && options_.fixedDt <= 0 && !focused_) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(16));  // idle while in the background
+        if (!options_.headless && options_.fixedDt <= 0) {
+            if (!focused_) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(16));  // idle while in the background
+            } else if (targetFrameRate_ > 0) {
+                auto budget = std::chrono::duration<float>(1.0f / static_cast<float>(targetFrameRate_));
+                auto spent = clock::now() - frameStart;
+                if (spent < budget) std::this_thread::sleep_for(budget - spent);
+            }
         }
     }
     return exitCode_;

@@ -69,6 +69,11 @@ public:
 
     uint64_t framesRun() const { return framesRun_; }
 
+    // Frames per second the real-clock loop aims at (-1: as fast as presenting allows). Headless and
+    // hand-driven runs ignore it.
+    void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    int targetFrameRate() const { return targetFrameRate_; }
+
 private:
     void RunScenes(void (*phase)(class Scene&));
 
@@ -79,6 +84,7 @@ private:
     int exitCode_ = 0;
     bool focused_ = true;
     uint64_t framesRun_ = 0;
+    int targetFrameRate_ = -1;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "services/TrelmoBridge.h"
 
+#include "platform/App.h"
+
 #include <fmt/format.h>
 
 #include <vector>
@@ -50,6 +52,10 @@ void TrelmoBridge::Awake() {
         entity()->SetActive(false);
         engine::Destroy(entity());
     }
+}
+
+void TrelmoBridge::Start() {
+    if (engine::App* app = engine::App::current()) app->SetTargetFrameRate(60);
 }
 
 void TrelmoBridge::OnDestroy() {

@@ -75,6 +75,7 @@ public:
     static std::string DieInWaveEventName(int wave, int level);
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:

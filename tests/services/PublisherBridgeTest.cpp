@@ -107,3 +107,15 @@ TEST_F(PublisherBridgeTest, TheFirstBridgesSurviveSceneChangesAndLaterCopiesGo) 
 
 }  // namespace
 }  // namespace ads_test
+
+TEST(PublisherFrameRateTest, FirstFrameAimsAtSixtyFramesPerSecond) {
+    engine::AppOptions o;
+    o.headless = true;
+    o.fixedDt = 1.0f / 60.0f;
+    engine::App app(o);
+    engine::Scene& s = engine::SceneManager::Get().CreateEmptyActive("Test");
+    s.CreateEntity("publisher")->AddComponent<TrelmoBridge>();
+    EXPECT_EQ(app.targetFrameRate(), -1);
+    app.Frame(o.fixedDt);
+    EXPECT_EQ(app.targetFrameRate(), 60);
+}
