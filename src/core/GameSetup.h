@@ -10,9 +10,12 @@ namespace CLI {
 class App;
 }
 
+#include <string>
+
 struct GameFlags {
     bool inspect = false;  // print the data folder's preferences and save files as JSON, then exit
     bool dev = false;      // show the developer strip in the menu
+    std::string showAd;    // "interstitial" or "rewarded": show one advert as soon as it is loaded
 };
 
 void AddGameFlags(CLI::App& cli, GameFlags& flags);
