@@ -14,6 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
+#include "services/AdPanel.h"
 #include "services/AdlinkBridge.h"
 #include "services/AudioManager.h"
 #include "services/TrelmoBridge.h"
@@ -44,6 +45,7 @@ void SpawnSurvivors(engine::Scene& scene) {
     AudioManager::Spawn(scene);
     AdlinkBridge::Spawn(scene);
     TrelmoBridge::Spawn(scene);
+    AdPanel::Spawn(scene);
 }
 
 void BuildContent(const SceneContent& content, engine::Scene& scene) {
