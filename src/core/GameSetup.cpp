@@ -9,6 +9,9 @@
 #include "services/AdsSettings.h"
 #include "platform/Debug.h"
 #include "platform/SceneManager.h"
+#include "player/PlayerTemplate.h"
+#include "player/bullets/PlayerBulletTemplates.h"
+#include "run/MainGameScene.h"
 
 void AddGameFlags(CLI::App& cli, GameFlags& flags) {
     cli.add_flag("--inspect", flags.inspect,
@@ -61,6 +64,10 @@ private:
 }  // namespace
 
 std::string SetUpGame(engine::App&, const engine::AppOptions& options, const GameFlags& flags) {
+    // Templates the hub and the run scene look up by name must exist before the start scene builds.
+    PlayerTemplate::Register();
+    RegisterPlayerBulletTemplates();
+    GameScenes::SetRunBuilder(BuildMainGameScene, PreloadMainGameScene);
     RegisterGameScenes();
     auto& sm = engine::SceneManager::Get();
     std::string first = options.startScene;

@@ -1,0 +1,174 @@
+#include "player/PlayerTemplate.h"
+
+#include "platform/Entity.h"
+#include "platform/Resources.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "player/CollisionChecker.h"
+#include "player/Gravity.h"
+#include "player/Player.h"
+#include "player/PlayerArt.h"
+#include "player/PlayerAttack.h"
+#include "player/PlayerCollision.h"
+#include "player/PlayerMovement.h"
+#include "player/PlayerVelocity.h"
+#include "player/Weapon.h"
+#include "player/emitters/CrossShot.h"
+#include "player/emitters/Flamethrower.h"
+#include "player/emitters/PlayerBackShot.h"
+#include "player/emitters/PlayerNormalShot.h"
+#include "player/emitters/VerticalShotBullet.h"
+#include "run/MapLayers.h"
+
+using engine::Entity;
+using engine::Vector3;
+
+const PlayerTuning& PlayerTemplate::Tuning() {
+    static const PlayerTuning t;
+    return t;
+}
+
+void PlayerTemplate::Register() {
+    if (engine::Resources::FindTemplate(kPath)) return;
+    engine::Resources::RegisterTemplate(kPath, [](Entity& root) { Build(root); });
+}
+
+namespace {
+
+Entity* Child(Entity& parent, const char* name, Vector3 local = {}) {
+    Entity* e = parent.CreateChild(name);
+    e->SetLayer(parent.layer());
+    e->transform().SetLocalPosition(local);
+    return e;
+}
+
+engine::ParticleSystem* Effect(Entity& parent, const char* name, engine::Color c) {
+    Entity* e = Child(parent, name);
+    auto* ps = e->AddComponent<engine::ParticleSystem>();
+    engine::ParticleSettings& fx = ps->emitter.settings;
+    fx.startColor = c;
+    fx.additive = true;
+    fx.startLifetime = 0.4f;
+    fx.startSize = 0.12f;
+    fx.rateOverTime = 40;
+    e->SetActive(false);
+    return ps;
+}
+
+}  // namespace
+
+void PlayerTemplate::Build(Entity& root) {
+    const PlayerTuning& t = Tuning();
+    const int ground = 1 << MapLayers::kGround;
+    root.SetName("Player");
+    root.SetTag("Player");
+    root.SetLayer(MapLayers::kPlayer);
+
+    // The solver never moves the character; the body is there for contacts and knock-back pushes.
+    auto* rb = root.AddComponent<engine::Rigidbody2D>();
+    rb->SetIsKinematic(true);
+    rb->SetUseFullKinematicContacts(true);
+    rb->SetGravityScale(0);
+    rb->SetFreezeRotation(true);
+    auto* col = root.AddComponent<engine::CircleCollider2D>();
+    col->SetRadius(t.bodyRadius);
+
+    // Bookkeeping first, then the forces, then the integrator, then the push out of walls.
+    auto* player = root.AddComponent<Player>();
+    auto* movement = root.AddComponent<PlayerMovement>();
+    auto* gravity = root.AddComponent<Gravity>();
+    auto* velocity = root.AddComponent<PlayerVelocity>();
+    auto* collision = root.AddComponent<PlayerCollision>();
+    auto* checker = root.AddComponent<CollisionChecker>();
+
+    Entity* feet = Child(root, "Feet", {t.feetOffset.x, t.feetOffset.y, 0});
+    Entity* torso = Child(root, "Body");
+    auto* torsoSprite = torso->AddComponent<engine::SpriteRenderer>();
+    torsoSprite->sprite = PlayerArt::Alive();
+    torsoSprite->sortingOrder = 5;
+    Entity* legs = Child(root, "Legs");
+    Entity* armL = Child(root, "ArmL");
+    Entity* armR = Child(root, "ArmR");
+    Entity* aim = Child(root, "AimRoot");
+    Entity* lastTarget = Child(root, "LastTargetAim", {50, 0.1f, 0});
+    engine::ParticleSystem* jet = Effect(root, "JetpackFx", engine::Color::RGBA8(255, 150, 40));
+    jet->entity()->transform().SetLocalPosition({0, -0.3f, 0});
+
+    player->body = velocity;
+    player->movement = movement;
+    player->rb = rb;
+    player->bodySprite = torsoSprite;
+    player->Alive = PlayerArt::Alive();
+    player->Dead = PlayerArt::Dead();
+    player->playerColor = PlayerArt::LimbColor();
+    player->legs = legs->ref();
+    player->armsRender = {armL->ref(), armR->ref()};
+    player->aimRoot = aim->ref();
+    player->jetpackFx = jet->entity()->ref();
+    player->lifeStealFx = Effect(root, "LifeStealFx", engine::Color::RGBA8(255, 90, 110));
+    player->HealFx = Effect(root, "HealFx", engine::Color::RGBA8(120, 255, 150));
+    player->hpFloat = engine::Resources::FindTemplate("FloatingHP");
+
+    movement->player = player;
+    movement->moveSpeed = t.moveSpeed;
+    movement->airControl = t.airControl;
+    movement->extraDrag = t.extraDrag;
+    movement->extraAngularDrag = t.extraAngularDrag;
+    movement->upForce = t.upForce;
+    movement->sideForce = t.sideForce;
+    movement->feetPos = feet->ref();
+    movement->checkRadius = t.checkRadius;
+    movement->whatisGround = ground;
+    movement->GroundEffector = ground;
+    movement->lastTargetAim = lastTarget->ref();
+
+    gravity->gravityForce = t.gravityForce;
+    gravity->exponent = t.exponent;
+    gravity->player = player;
+    gravity->playerMovement = movement;
+    gravity->rig = velocity;
+    gravity->rb2d = rb;
+
+    velocity->player = player;
+
+    collision->mask = ground;
+    collision->player = player;
+    collision->playerMovement = movement;
+    collision->vel = velocity;
+    collision->playerSize = {t.bodyRadius * 2, t.bodyRadius * 2};
+
+    checker->player = player;
+
+    // The attack, the held gun and the emitters; the attack turns the emitters on by the perk flags.
+    auto* attack = root.AddComponent<PlayerAttack>();
+    player->attack = attack;
+    attack->player = player;
+    attack->aimRoot = aim;
+    attack->bodyAim = torso;
+    attack->leftArm = armL;
+    attack->rightArm = armR;
+    attack->lastTargetAim = lastTarget->ref();
+    attack->groundLayer = ground;
+    Entity* gun = Child(*aim, "Gun", {0.35f, 0, 0});
+    auto* weapon = gun->AddComponent<Weapon>();
+    weapon->muzzle = Child(*gun, "Muzzle", {0.4f, 0.05f, 0});
+    attack->holdableWeapon = gun;
+    attack->grip = &Child(*gun, "Grip", {-0.1f, -0.05f, 0})->transform();
+    attack->underBarrel = &Child(*gun, "UnderBarrel", {0.2f, -0.05f, 0})->transform();
+    attack->subBulletTrf = &Child(*gun, "SubBullet", {0.5f, 0.05f, 0})->transform();
+
+    auto emitter = [&](const char* name, bool active, auto*& slot) {
+        Entity* e = Child(*aim, name);
+        slot = e->AddComponent<std::remove_pointer_t<std::remove_reference_t<decltype(slot)>>>();
+        e->SetActive(active);
+    };
+    emitter("NormalShot", true, attack->normalShot);
+    emitter("MultiShot", false, attack->multiShot);
+    attack->multiShot->delayT = 0.1f;  // the second barrel fires just after the first
+    emitter("BackShot", false, attack->backShot);
+    emitter("VerticalShot", false, attack->verticalShot);
+    emitter("CrossShot", false, attack->crossShot);
+    emitter("Flamethrower", false, attack->flamethrower);
+}

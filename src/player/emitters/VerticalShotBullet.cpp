@@ -1,0 +1,35 @@
+#include "player/emitters/VerticalShotBullet.h"
+
+#include <string>
+
+#include "core/EventDispatcher.h"
+#include "platform/Debug.h"
+#include "player/Player.h"
+#include "player/bullets/BulletMovement.h"
+#include "player/emitters/PlayerNormalShot.h"
+#include "run/GameController.h"
+
+void VerticalShotBullet::OnEnable() {
+    using Observer::Callback;
+    Observer::EventDispatcherExtension::RegisterListener(this, EventID::SetUpBigAttackSpeedPlayer,
+                                                         Callback([] { ReduceSharedAttackDelay(0.3f); }));
+    Observer::EventDispatcherExtension::RegisterListener(this, EventID::SetUpSmallAttackSpeedPlayer,
+                                                         Callback([] { ReduceSharedAttackDelay(0.1f); }));
+    gameController = GameController::Instance;
+    player = Player::Instance;
+    vCorotine = StartRoutine(Fire());
+}
+
+void VerticalShotBullet::OnDisable() { StopRoutine(vCorotine); }
+
+engine::Routine VerticalShotBullet::Fire() {
+    for (;;) {
+        float delay = SharedAttackDelay();
+        engine::Debug::Log("delayt " + std::to_string(delay));
+        co_await engine::WaitSeconds(delay);
+        Observer::EventDispatcherExtension::PostEvent(this, EventID::PlaySubBulletFx);
+        engine::Vector3 at = transform()->position();
+        if (BulletMovement* up = SpawnPlayerBullet(VerticalBullet, at)) up->StartBulletMoveUp();
+        if (BulletMovement* down = SpawnPlayerBullet(VerticalBullet, at)) down->StartBulletMoveDown();
+    }
+}

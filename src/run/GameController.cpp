@@ -1,0 +1,255 @@
+#include "run/GameController.h"
+
+#include <algorithm>
+
+#include "core/DataAssets.h"
+#include "core/DataGame.h"
+#include "core/EventDispatcher.h"
+#include "core/GameManager.h"
+#include "core/SaveGameControl.h"
+#include "platform/Debug.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
+#include "run/LevelSystem.h"
+#include "run/RunCharacter.h"
+#include "services/AudioManager.h"
+#include "services/TrelmoBridge.h"
+
+using Observer::Callback;
+using Observer::EventDispatcher;
+
+GameController* GameController::Instance = nullptr;
+
+GameController::GameController() = default;
+
+GameController::~GameController() {
+    if (Instance == this) Instance = nullptr;
+}
+
+PlayerInfo& GameController::Record() const { return *gameManager->playerInfo; }
+
+void GameController::Awake() {
+    if (!Instance) Instance = this;
+    auto& bus = EventDispatcher::Instance();
+    bus.RegisterListener(EventID::UpdateEnemyAmount, Callback(this, &GameController::UpdateEnemyAmount));
+    bus.RegisterListener(EventID::OnPlayerWin, Callback(this, &GameController::OnPlayerWin));
+    _description = Callback(this, &GameController::OnUpdateDescription);
+    bus.RegisterListener(EventID::UpdateDescriptions, _description);
+    bus.RegisterListener(EventID::CheckRewards, Callback(this, &GameController::CheckRewardCollect));
+    bus.RegisterListener(EventID::CheckKillWalkingEnemy, Callback(this, &GameController::CheckKillWalkingEReward));
+    bus.RegisterListener(EventID::CheckKillStandShotEnemy, Callback(this, &GameController::CheckKillStandShotE));
+    bus.RegisterListener(EventID::CheckKillFlyingEnemy, Callback(this, &GameController::CheckKillFlyingE));
+    bus.RegisterListener(EventID::CheckKillWalkingShotEnemy,
+                         Callback(this, &GameController::CheckKillWalkingAndShoot));
+    bus.RegisterListener(EventID::CheckKillBigWalkingEnemy, Callback(this, &GameController::CheckKillBigWalkingE));
+    bus.RegisterListener(EventID::CheckKillBigWalkingShotE,
+                         Callback(this, &GameController::CheckKillBigWalkingShotE));
+    bus.RegisterListener(EventID::CheckKillBossWave3, Callback(this, &GameController::CheckKillBossWave3));
+    bus.RegisterListener(EventID::CheckKillBossWave4, Callback(this, &GameController::CheckKillBossWave4));
+    bus.RegisterListener(EventID::CheckKillBossWave5, Callback(this, &GameController::CheckKillBossWave5));
+    gameManager = GameManager::Instance;
+    audioManager = AudioManager::Instance;
+}
+
+void GameController::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameController::Start() {
+    if (!gameManager) gameManager = GameManager::Instance;
+    if (!gameManager || !gameManager->playerInfo) {
+        engine::Debug::LogError("GameController: no hub with a run record; the run cannot start");
+        return;
+    }
+    if (gameManager->saveGame) gameManager->saveGame->RegisterSave();
+    if (!playerDataC) playerDataC = gameManager->playerData;
+    if (!waveData) waveData = DataAssets::Waves();
+    if (!weaponsData) weaponsData = gameManager->weaponsData;
+    ListPlayerInfosC = playerDataC->playerInfos;
+    waveInfos = waveData->waveInfos;
+    player = scene()->FindObjectOfType<IRunCharacter>();
+    playerAttack = player;
+    if (!player) engine::Debug::LogWarning("GameController: no character in the run scene");
+    gameManager->gameState = GameState::Playing;
+    LoadDataNextLevel();
+    StartRoutine(HealthRoutine());
+
+    const int wave = DataGame::WaveIdData();
+    const int level = DataGame::LevelIdData();
+    const int expLevel = DataGame::ExpLevelidData();
+    engine::Debug::Log("wave: " + std::to_string(wave) + " Expid " + std::to_string(expLevel));
+    const WaveInfo& info = waveInfos.at(static_cast<size_t>(wave));
+    expAmount = info.ExpInLv.at(static_cast<size_t>(level));
+    if (LevelSystem::Instance) LevelSystem::Instance->experience = info.ExpToPassLv.at(static_cast<size_t>(expLevel));
+    if (textWave)
+        textWave->SetText("Level " + std::to_string(level + 1) + " / " + std::to_string(info.EnemyAmount.size()));
+
+    auto& bus = EventDispatcher::Instance();
+    bus.RegisterListener(EventID::UpdatePerksPosRandom, Callback(this, &GameController::UpdatePerksPosRandom));
+    bus.RegisterListener(EventID::UpdateActivePerks, Callback(this, &GameController::UpdateActivePerks));
+    if (LevelSystem::Instance) LevelSystem::Instance->RegisterEXP();
+    if (level == 0) StartRoutine(WaveStartRollRoutine());
+
+    if (GunImg) {
+        const int gun = DataGame::CurrentGunTypeData();
+        if (gun >= 0 && static_cast<size_t>(gun) < gameManager->gunSprites.size())
+            if (auto tex = engine::Resources::Get<engine::Texture>(gameManager->gunSprites[static_cast<size_t>(gun)]))
+                GunImg->SetTexture(tex);
+    }
+    StartRoutine(UpgradeRoutine());
+    if (TrelmoBridge::instance) TrelmoBridge::instance->LogEvent(TrelmoBridge::WaveEventName(wave, level));
+}
+
+void GameController::LoadDataNextLevel() {
+    if (!player) return;
+    PlayerInfo& r = Record();
+    player->SetMaxHealth(r.playerHealth);
+    EventDispatcher::Instance().PostEvent(EventID::UpgradeHpPercent, r.hpPercent);
+    if (gameManager->mapId != 0) {
+        baseDamage = r.playerBaseDamage;
+        player->SetCurrentHealth(r.playerCurrentHealth);
+    } else {
+        const auto gun = static_cast<size_t>(DataGame::CurrentGunTypeData());
+        const auto armour = static_cast<size_t>(DataGame::ArmorIdData());
+        baseDamage = weaponsData->weaponInfos.at(gun).AdditionDamage + 100;
+        player->SetMaxHealth(player->MaxHealth() + weaponsData->armorInfos.at(armour).AdditionHP);
+        engine::Debug::Log(fmt::format("{}", player->MaxHealth()));
+    }
+    expAmount = r.expAmount;
+    playerAttack->SetDelayShotTime(r.delayAttackSpeedTime);
+    speedPlayerBullet = r.speedPlayerBullet;
+    player->CopyPerks(r);
+}
+
+engine::Routine GameController::HealthRoutine() {
+    co_await engine::WaitSeconds(0.1f);
+    if (player) player->SetHPNextLv();
+}
+
+engine::Routine GameController::UpgradeRoutine() {
+    co_await engine::WaitSeconds(0.1f);
+    auto& bus = EventDispatcher::Instance();
+    {
+        const PlayerInfo& r = Record();
+        bus.PostEvent(EventID::UpgradeJumpPercent, r.jumpPercent);
+        bus.PostEvent(EventID::UpgradeArmorPercent, r.armorPercent);
+    }
+    UpgradeBaseDam();
+    UpgradeAttackSpeedPercent();
+    {
+        const PlayerInfo& r = Record();
+        bus.PostEvent(EventID::UpgradeHPRegen, r.hpRegenPercent);
+        bus.PostEvent(EventID::UpgradeMoveSpeedPercent, r.speedPercent);
+    }
+    co_await engine::WaitSeconds(0.4f);
+    const PlayerInfo& r = Record();
+    EventDispatcher::Instance().PostEvent(EventID::UpgradeDmgCrit, r.dmgCritPercent);
+    EventDispatcher::Instance().PostEvent(EventID::UpgradeCrit, r.critPercent);
+}
+
+engine::Routine GameController::WaveStartRollRoutine() {
+    co_await engine::WaitSeconds(0.1f);
+    if (playerAttack) playerAttack->StopShoot();
+    co_await engine::WaitSeconds(0.5f);
+    PopUpSlotMachine();
+}
+
+void GameController::PopUpSlotMachine() {
+    if (slotMachine) slotMachine->SetActive(true);
+    if (banner_) banner_->SetActive(false);
+}
+
+void GameController::UpdateEnemyAmount() {
+    EnemiesAmount -= 1;
+    if (EnemiesAmount > 0) return;
+    // Only the deactivation that brings the count to 0 clears the map. Deactivations past that (pooled
+    // enemies handed back, the scene being unloaded) would otherwise grant the map's experience again.
+    if (EnemiesAmount < 0) {
+        engine::Debug::LogWarning("GameController: enemy count below 0 (" + std::to_string(EnemiesAmount) +
+                                  "); the map was already cleared");
+        return;
+    }
+    ++clearedCount_;
+    EventDispatcher::Instance().PostEvent(EventID::GateOpen);
+    StartRoutine(WinStateRoutine());
+    if (enemyBulletHolder) enemyBulletHolder->SetActive(false);
+    if (player) player->BandAidBuff();
+    if (playerAttack) playerAttack->StopShoot();
+    if (LevelSystem::Instance) LevelSystem::Instance->AddExperience(expAmount);
+    targetEnemies.clear();
+    if (playerAttack) targetEnemies.push_back(engine::EntityRef(playerAttack->LastTarget()));
+}
+
+engine::Routine GameController::WinStateRoutine() {
+    co_await engine::WaitSeconds(0.6f);
+    if (gameManager) gameManager->gameState = GameState::Win;
+}
+
+void GameController::OnPlayerWin() {
+    const int level = DataGame::LevelIdData() + 1;
+    DataGame::LevelIdData(level);
+    const WaveInfo& info = waveInfos.at(static_cast<size_t>(DataGame::WaveIdData()));
+    if (static_cast<size_t>(level) < info.ExpInLv.size())
+        StartRoutine(MapWinRoutine());
+    else
+        EventDispatcher::Instance().PostEvent(EventID::CompleteWave);
+}
+
+engine::Routine GameController::MapWinRoutine() {
+    if (player) player->savePerk();
+    co_await engine::WaitSeconds(0.1f);
+    auto& bus = EventDispatcher::Instance();
+    bus.PostEvent(EventID::SavePlayerData);
+    bus.PostEvent(EventID::SaveWeaponData);
+    bus.PostEvent(EventID::NextMap);
+    co_await engine::WaitSeconds(0.1f);
+}
+
+void GameController::UpdatePerksPosRandom(int pos) { Record().itemsPosRandom.push_back(pos); }
+
+void GameController::UpdateActivePerks(int id) {
+    auto& list = Record().activePerksId;
+    if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
+}
+
+void GameController::OnUpdateDescription(std::string d) { Record().descriptionsPerksId.push_back(std::move(d)); }
+
+void GameController::UpgradeBaseDam() {
+    if (DataGame::LevelIdData() == 0) baseDamage += baseDamage * Record().dmgPercent;
+}
+
+void GameController::UpgradeAttackSpeedPercent() {
+    PlayerInfo& r = Record();
+    r.delayAttackSpeedTime -= r.delayAttackSpeedTime * r.attackSpdPercent;
+}
+
+void GameController::CheckRewardCollect() {
+    const auto wave = static_cast<size_t>(DataGame::WaveIdData());
+    const int level = DataGame::LevelIdData();
+    auto& rewards = gameManager->playerData->rewards;
+    for (size_t i = 0; i < 5; ++i) {
+        int& amount = rewards.at(i).amountMissions.at(wave);
+        if (amount < level) amount += 1;
+    }
+    EventDispatcher::Instance().PostEvent(EventID::SavePlayerData);
+}
+
+void GameController::RaiseMission(size_t line, size_t mission) {
+    gameManager->playerData->rewards.at(line).amountMissions.at(mission) += 1;
+}
+
+void GameController::CheckKillWalkingEReward() {
+    RaiseMission(5, 0);
+    RaiseMission(5, 1);
+}
+void GameController::CheckKillStandShotE() { RaiseMission(5, 2); }
+void GameController::CheckKillFlyingE() { RaiseMission(5, 3); }
+void GameController::CheckKillWalkingAndShoot() { RaiseMission(5, 4); }
+void GameController::CheckKillBigWalkingE() { RaiseMission(6, 0); }
+void GameController::CheckKillBigWalkingShotE() { RaiseMission(6, 1); }
+void GameController::CheckKillBossWave3() { RaiseMission(6, 2); }
+void GameController::CheckKillBossWave4() { RaiseMission(6, 3); }
+void GameController::CheckKillBossWave5() { RaiseMission(6, 4); }

@@ -1,0 +1,122 @@
+#include "run/MainGameScene.h"
+
+#include "core/DataAssets.h"
+#include "core/DataGame.h"
+#include "core/GameManager.h"
+#include "platform/Debug.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "platform/Transform.h"
+#include "platform/physics/EdgeCollider2D.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
+#include "rig/CameraBounds.h"
+#include "rig/CameraFollow.h"
+#include "run/GameController.h"
+#include "run/LevelSystem.h"
+#include "run/MapController.h"
+#include "run/MapLayers.h"
+#include "run/TiledMap.h"
+
+namespace {
+
+constexpr float kMapScreenHalfHeight = 9;
+
+// One bar colour per wave, matching the waves' palette.
+const engine::Color kWaveColors[] = {
+    {0.35f, 0.85f, 1.0f, 1}, {0.55f, 1.0f, 0.5f, 1}, {1.0f, 0.8f, 0.3f, 1}, {1.0f, 0.45f, 0.35f, 1}, {0.8f, 0.5f, 1.0f, 1},
+};
+
+void BuildExperienceBar(engine::Scene& scene) {
+    if (LevelSystem::Instance) return;  // the bar of an earlier map of this run carries on
+    engine::Canvas* canvas = engine::CreateCanvas(scene, "ExpBarCanvas", 5);
+    engine::Entity* root = canvas->entity();
+    engine::Entity* back = engine::CreateUiElement(root, "ExpBar", {0, -40}, {900, 36});
+    auto* brt = back->GetComponent<engine::RectTransform>();
+    brt->SetAnchors({0.5f, 1}, {0.5f, 1});
+    brt->SetPivot({0.5f, 1});
+    back->AddComponent<engine::UiImage>()->SetColor(engine::Color(0.08f, 0.1f, 0.14f, 0.85f));
+    engine::Entity* fill = engine::CreateUiElement(back, "Fill");
+    fill->GetComponent<engine::RectTransform>()->StretchToParent(4, 4, 4, 4);
+    auto* img = fill->AddComponent<engine::UiImage>();
+    img->SetType(engine::UiImage::Type::Filled);
+    img->SetFillAmount(0);
+    engine::Entity* label = engine::CreateUiElement(back, "Level");
+    label->GetComponent<engine::RectTransform>()->StretchToParent();
+    auto* txt = label->AddComponent<engine::UiText>();
+    auto* bar = root->AddComponent<LevelSystem>();
+    bar->image = img;
+    bar->levelTxt = txt;
+    bar->colors.assign(std::begin(kWaveColors), std::end(kWaveColors));
+}
+
+}  // namespace
+
+void BuildMainGameScene(engine::Scene& scene) {
+    MapLayers::EnsureNames();
+    GameManager* hub = GameManager::Instance;
+    if (!hub) engine::Debug::LogError("MainGame: no hub; the run scene needs the start scene first");
+
+    engine::Scene::Batch batch(scene);
+    engine::Entity* ctl = scene.CreateEntity("GameController");
+    auto* gc = ctl->AddComponent<GameController>();
+    if (hub) {
+        gc->playerDataC = hub->playerData;
+        gc->weaponsData = hub->weaponsData;
+    }
+    gc->waveData = DataAssets::Waves();
+    gc->enemyBulletHolder = engine::EntityRef(scene.CreateEntity("EnemyBulletHolder"));
+    gc->customDamageHolder = engine::EntityRef(scene.CreateEntity("CustomDamageHolder"));
+
+    engine::Canvas* hud = engine::CreateCanvas(scene, "RunCanvas", 10);
+    engine::Entity* waveText = engine::CreateUiElement(hud->entity(), "TextWave", {40, -30}, {400, 60});
+    auto* wrt = waveText->GetComponent<engine::RectTransform>();
+    wrt->SetAnchors({0, 1}, {0, 1});
+    wrt->SetPivot({0, 1});
+    gc->textWave = waveText->AddComponent<engine::UiText>();
+    engine::Entity* gun = engine::CreateUiElement(hud->entity(), "GunImg", {-40, -30}, {160, 80});
+    auto* grt = gun->GetComponent<engine::RectTransform>();
+    grt->SetAnchors({1, 1}, {1, 1});
+    grt->SetPivot({1, 1});
+    gc->GunImg = gun->AddComponent<engine::UiImage>();
+
+    // The fade covers everything, so it is the top canvas.
+    engine::Canvas* fadeCanvas = engine::CreateCanvas(scene, "FadeCanvas", 100);
+    engine::Entity* fade = engine::CreateUiElement(fadeCanvas->entity(), "Fade");
+    fade->GetComponent<engine::RectTransform>()->StretchToParent();
+    auto* fadeImg = fade->AddComponent<engine::UiImage>();
+    fadeImg->SetColor(engine::Color(0, 0, 0, 1));
+    fadeImg->raycastTarget = false;
+    engine::Entity* mc = scene.CreateEntity("MapController");
+    auto* mapController = mc->AddComponent<MapController>();
+    mapController->fadeImg = fadeImg;
+    mapController->waveData = gc->waveData;
+
+    engine::Entity* camEntity = scene.CreateEntity("Main Camera");
+    camEntity->SetTag("MainCamera");
+    camEntity->transform().SetPosition(engine::Vector3(0, 0, -10));
+    // Maps are one screen: 18 tiles tall, 32 wide (16:9), centred on the origin, so the border taken
+    // along the screen at the first frame is the edge of the play space.
+    camEntity->AddComponent<engine::Camera>()->orthographicSize = kMapScreenHalfHeight;
+    camEntity->AddComponent<CameraFollow>()->waitForBounds = true;
+    camEntity->AddComponent<VCamController>();
+
+    engine::Entity* border = scene.CreateEntity("BorderCam");
+    border->SetLayer(MapLayers::kGround);
+    border->AddComponent<engine::EdgeCollider2D>();
+    border->AddComponent<SetUpBorderCam>();
+
+    if (const engine::EntityTemplate* body = engine::Resources::FindTemplate(kCharacterTemplate))
+        engine::Instantiate(body, {}, {}, nullptr, &scene);
+    else
+        engine::Debug::LogWarning(std::string("MainGame: no character template '") + kCharacterTemplate + "'");
+
+    BuildExperienceBar(scene);
+}
+
+std::vector<std::function<void()>> PreloadMainGameScene() {
+    return {[] { TiledMap::LoadTemplate(MapController::MapName(DataGame::WaveIdData(), DataGame::LevelIdData())); }};
+}

@@ -1,0 +1,414 @@
+#include "run/TiledMap.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+#include "platform/Debug.h"
+#include "platform/Entity.h"
+#include "platform/Resources.h"
+#include "platform/Transform.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/EdgeCollider2D.h"
+#include "platform/physics/PlatformEffector2D.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "platform/render/ShapeRenderer.h"
+#include "run/MapDetail.h"
+#include "run/MapLayers.h"
+#include "run/SpawnEnemy.h"
+#include "run/WinGate.h"
+#include "run/WinOpen.h"
+#include "run/XMark.h"
+
+using nlohmann::json;
+using engine::Vector2;
+
+namespace {
+
+// A problem in the file; carries the full message.
+struct MapError {
+    std::string message;
+};
+
+class Reader {
+public:
+    Reader(const std::string& mapName) : map_(mapName) {}
+
+    [[noreturn]] void Fail(const std::string& what) const {
+        std::string where = "Map '" + map_ + "'";
+        if (!layer_.empty()) where += ", layer '" + layer_ + "'";
+        if (objectId_ >= 0) {
+            where += ", object " + std::to_string(objectId_);
+            if (!objectName_.empty()) where += " ('" + objectName_ + "')";
+        }
+        throw MapError{where + ": " + what};
+    }
+    std::string Where() const {
+        return "Map '" + map_ + "', layer '" + layer_ + "', object " + std::to_string(objectId_) +
+               (objectName_.empty() ? "" : " ('" + objectName_ + "')");
+    }
+
+    float Number(const json& j, const char* key, std::optional<float> fallback = std::nullopt) const {
+        auto it = j.find(key);
+        if (it == j.end()) {
+            if (fallback) return *fallback;
+            Fail(std::string("missing \"") + key + "\"");
+        }
+        if (!it->is_number()) Fail(std::string("\"") + key + "\" must be a number");
+        float v = it->get<float>();
+        if (!std::isfinite(v)) Fail(std::string("\"") + key + "\" is not finite");
+        return v;
+    }
+
+    // Custom properties as Tiled writes them: [{"name", "type", "value"}].
+    const json* Property(const json& owner, const std::string& name) const {
+        auto it = owner.find("properties");
+        if (it == owner.end()) return nullptr;
+        if (!it->is_array()) Fail("\"properties\" must be a list");
+        for (const json& p : *it) {
+            if (!p.is_object() || !p.contains("name") || !p["name"].is_string() || !p.contains("value"))
+                Fail("a property needs a \"name\" and a \"value\"");
+            if (p["name"].get<std::string>() == name) return &p["value"];
+        }
+        return nullptr;
+    }
+    bool Bool(const json& owner, const std::string& name, bool fallback) const {
+        const json* v = Property(owner, name);
+        if (!v) return fallback;
+        if (!v->is_boolean()) Fail("property \"" + name + "\" must be a bool");
+        return v->get<bool>();
+    }
+    float Float(const json& owner, const std::string& name, float fallback, float lo, float hi) const {
+        const json* v = Property(owner, name);
+        if (!v) return fallback;
+        if (!v->is_number()) Fail("property \"" + name + "\" must be a number");
+        float f = v->get<float>();
+        if (!(f >= lo && f <= hi))
+            Fail("property \"" + name + "\" is " + std::to_string(f) + ", outside " + std::to_string(lo) + ".." +
+                 std::to_string(hi));
+        return f;
+    }
+    int Int(const json& owner, const std::string& name, int fallback, int lo, int hi) const {
+        const json* v = Property(owner, name);
+        if (!v) return fallback;
+        if (!v->is_number_integer()) Fail("property \"" + name + "\" must be an integer");
+        int i = v->get<int>();
+        if (i < lo || i > hi)
+            Fail("property \"" + name + "\" is " + std::to_string(i) + ", outside " + std::to_string(lo) + ".." +
+                 std::to_string(hi));
+        return i;
+    }
+    std::string String(const json& owner, const std::string& name, bool required) const {
+        const json* v = Property(owner, name);
+        if (!v) {
+            if (required) Fail("needs the property \"" + name + "\"");
+            return {};
+        }
+        if (!v->is_string()) Fail("property \"" + name + "\" must be a string");
+        std::string s = v->get<std::string>();
+        if (required && s.empty()) Fail("property \"" + name + "\" is empty");
+        if (!s.empty() && !engine::Resources::IsSafeRelativePath(s))
+            Fail("property \"" + name + "\" is not a resource name: '" + s + "'");
+        return s;
+    }
+
+    std::string map_;
+    std::string layer_;
+    int objectId_ = -1;
+    std::string objectName_;
+};
+
+float Signed2xArea(const std::vector<Vector2>& p) {
+    float a = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const Vector2& u = p[i];
+        const Vector2& v = p[(i + 1) % p.size()];
+        a += u.x * v.y - v.x * u.y;
+    }
+    return a;
+}
+
+}  // namespace
+
+std::shared_ptr<TiledMap> TiledMap::Parse(const std::string& mapName, const std::string& text, std::string& error) {
+    Reader r(mapName);
+    auto map = std::make_shared<TiledMap>();
+    map->name = mapName;
+    try {
+        json doc;
+        try {
+            doc = json::parse(text);
+        } catch (const json::parse_error& e) {
+            r.Fail(std::string("not valid JSON: ") + e.what());
+        }
+        if (!doc.is_object()) r.Fail("the file is not a Tiled map object");
+        if (doc.contains("type") && doc["type"] != "map") r.Fail("\"type\" is not \"map\"");
+        if (doc.value("infinite", false)) r.Fail("infinite maps are not supported");
+        const float w = r.Number(doc, "width"), h = r.Number(doc, "height");
+        const float tw = r.Number(doc, "tilewidth"), th = r.Number(doc, "tileheight");
+        if (w <= 0 || h <= 0 || tw <= 0 || th <= 0) r.Fail("width, height and tile sizes must be positive");
+        map->size = {w, h};
+        map->BGMid = r.Int(doc, "music", 0, 0, 1000);
+        map->confiner = engine::Rect(-w / 2, -h / 2, w, h);
+        // Tiled pixels (y down, origin top left) to world units (y up, centre at the origin).
+        auto toWorld = [&](float px, float py) { return Vector2(px / tw - w / 2, h / 2 - py / th); };
+
+        auto layers = doc.find("layers");
+        if (layers == doc.end() || !layers->is_array()) r.Fail("missing the \"layers\" list");
+        for (const json& layer : *layers) {
+            if (!layer.is_object()) r.Fail("a layer is not an object");
+            r.layer_ = layer.value("name", std::string("(unnamed)"));
+            r.objectId_ = -1;
+            r.objectName_.clear();
+            if (layer.value("type", std::string()) != "objectgroup") continue;  // tiles and images: looks only
+            const bool layerOneWay = r.Bool(layer, "oneWay", false);
+            auto objects = layer.find("objects");
+            if (objects == layer.end() || !objects->is_array()) r.Fail("missing the \"objects\" list");
+            for (const json& o : *objects) {
+                if (!o.is_object()) r.Fail("an object is not an object");
+                r.objectId_ = o.value("id", 0);
+                r.objectName_ = o.value("name", std::string());
+                // Tiled 1.9 writes "class", older versions "type".
+                std::string type = o.value("type", std::string());
+                if (type.empty()) type = o.value("class", std::string());
+                const float x = r.Number(o, "x"), y = r.Number(o, "y");
+                const float ow = r.Number(o, "width", 0.0f), oh = r.Number(o, "height", 0.0f);
+                const float rot = r.Number(o, "rotation", 0.0f);
+                const bool isPoint = o.value("point", false) || (ow == 0 && oh == 0 && !o.contains("polygon"));
+                // Centre for entities: a point's own place, a rectangle's middle.
+                const Vector2 centre = isPoint ? toWorld(x, y) : toWorld(x + ow / 2, y + oh / 2);
+
+                if (type.empty() || type == "Solid" || type == "Platform") {
+                    MapSolid s;
+                    s.name = r.objectName_;
+                    s.oneWay = r.Bool(o, "oneWay", layerOneWay || type == "Platform");
+                    s.tag = r.String(o, "tag", false);
+                    if (s.tag.empty()) s.tag = s.oneWay ? "Platform" : "Ground";
+                    std::vector<Vector2> local;  // Tiled pixels relative to the object's origin
+                    if (auto poly = o.find("polygon"); poly != o.end()) {
+                        if (!poly->is_array() || poly->size() < 3) r.Fail("a polygon needs at least 3 points");
+                        for (const json& p : *poly) local.emplace_back(r.Number(p, "x"), r.Number(p, "y"));
+                    } else if (o.contains("polyline") || o.contains("ellipse") || o.contains("text")) {
+                        r.Fail("level geometry must be a rectangle or a polygon");
+                    } else {
+                        if (ow <= 0 || oh <= 0) r.Fail("a solid rectangle needs a positive width and height");
+                        local = {{0, 0}, {ow, 0}, {ow, oh}, {0, oh}};
+                        s.isBox = rot == 0;
+                    }
+                    const float rad = rot * 3.14159265f / 180.0f, c = std::cos(rad), sn = std::sin(rad);
+                    for (const Vector2& p : local)  // Tiled turns clockwise about the object's origin
+                        s.points.push_back(toWorld(x + p.x * c - p.y * sn, y + p.x * sn + p.y * c));
+                    if (std::fabs(Signed2xArea(s.points)) < 1e-4f) r.Fail("the outline has no area");
+                    if (s.isBox) {
+                        s.center = toWorld(x + ow / 2, y + oh / 2);
+                        s.size = {ow / tw, oh / th};
+                    }
+                    map->solids.push_back(std::move(s));
+                } else if (type == "Gate") {
+                    if (map->gate) r.Fail("a map has one gate; this is the second");
+                    MapGate g;
+                    g.position = centre;
+                    if (!isPoint) g.barrierSize = {ow / tw, oh / th};
+                    g.scanRadius = r.Float(o, "scanRadius", g.scanRadius, 0.05f, 10.0f);
+                    if (g.scanRadius * 2 >= std::min(g.barrierSize.x, g.barrierSize.y))
+                        r.Fail("the gate's scanRadius must fit inside its barrier");
+                    map->gate = g;
+                } else if (type == "Spawner") {
+                    MapSpawner s;
+                    s.position = centre;
+                    s.enemySpawn = r.String(o, "enemy", true);
+                    s.timeSpawnNext = r.Float(o, "timeSpawnNext", s.timeSpawnNext, 0, 600);
+                    s.haveItem = r.Bool(o, "haveItem", false);
+                    s.isSecondItem = r.Bool(o, "isSecondItem", false);
+                    s.typeShardsDrop = static_cast<TypeShardsDrop>(r.Int(o, "typeShardsDrop", 0, 0, 4));
+                    s.itemDrops = r.String(o, "itemDrops", false);
+                    s.haveItem2 = r.Bool(o, "haveItem2", false);
+                    s.isSecondItem2 = r.Bool(o, "isSecondItem2", false);
+                    s.typeShardsDrop2 = static_cast<TypeShardsDrop>(r.Int(o, "typeShardsDrop2", 0, 0, 4));
+                    s.itemDrops2 = r.String(o, "itemDrops2", false);
+                    map->spawners.push_back(std::move(s));
+                } else if (type == "Enemy" || type == "Entity") {
+                    map->placed.push_back({r.objectId_, r.String(o, "template", true), centre, type == "Enemy"});
+                } else if (type == "XMark") {
+                    map->marks.push_back(centre);
+                } else if (type == "Confiner") {
+                    if (isPoint || ow <= 0 || oh <= 0 || rot != 0)
+                        r.Fail("the camera bounds must be an unrotated rectangle");
+                    const Vector2 lo = toWorld(x, y + oh);
+                    map->confiner = engine::Rect(lo.x, lo.y, ow / tw, oh / th);
+                } else {
+                    map->warnings.push_back(r.Where() + ": unknown entity type '" + type + "'; skipped");
+                }
+            }
+        }
+        r.layer_.clear();
+        r.objectId_ = -1;
+        if (!map->gate) r.Fail("no object of type \"Gate\": the map has no way out");
+    } catch (const MapError& e) {
+        error = e.message;
+        return nullptr;
+    }
+    return map;
+}
+
+const engine::EntityTemplate* TiledMap::LoadTemplate(const std::string& mapName) {
+    if (const engine::EntityTemplate* t = engine::Resources::FindTemplate(mapName)) return t;
+    std::string why;
+    auto text = engine::Resources::LoadText(mapName, &why);
+    if (!text) {
+        engine::Debug::LogError("Map '" + mapName + "' cannot be loaded: " + why);
+        return nullptr;
+    }
+    auto map = Parse(mapName, *text, why);
+    if (!map) {
+        engine::Debug::LogError(why);
+        return nullptr;
+    }
+    for (const std::string& w : map->warnings) engine::Debug::LogWarning(w);
+    engine::Resources::RegisterTemplate(mapName, [map](engine::Entity& root) { map->Build(root); });
+    return engine::Resources::FindTemplate(mapName);
+}
+
+namespace {
+
+engine::Entity* Child(engine::Entity& parent, const std::string& name, Vector2 at) {
+    engine::Entity* e = parent.CreateChild(name);
+    e->transform().SetLocalPosition(engine::Vector3(at.x, at.y, 0));
+    return e;
+}
+
+// The level's look: solid ground dark, one-way platforms lighter and thin-edged.
+const engine::Color kSolidColor(0.18f, 0.22f, 0.30f, 1);
+const engine::Color kSolidEdge(0.35f, 0.45f, 0.60f, 1);
+const engine::Color kOneWayColor(0.30f, 0.40f, 0.52f, 1);
+const engine::Color kOneWayEdge(0.70f, 0.85f, 1.0f, 1);
+
+}  // namespace
+
+void TiledMap::Build(engine::Entity& root) const {
+    MapLayers::EnsureNames();
+    auto* detail = root.AddComponent<MapDetail>();
+    detail->BGMid = BGMid;
+
+    engine::Entity* geometry = root.CreateChild("Geometry");
+    int n = 0;
+    for (const MapSolid& s : solids) {
+        engine::Entity* e = geometry->CreateChild(s.name.empty() ? "Solid" + std::to_string(n) : s.name);
+        ++n;
+        e->SetLayer(MapLayers::kGround);
+        e->SetTag(s.tag);
+        auto* look = e->AddComponent<engine::ShapeRenderer>();
+        look->color = s.oneWay ? kOneWayColor : kSolidColor;
+        look->outlineColor = s.oneWay ? kOneWayEdge : kSolidEdge;
+        look->outlineWidth = 0.06f;
+        engine::Collider2D* col = nullptr;
+        if (s.isBox) {
+            e->transform().SetLocalPosition(engine::Vector3(s.center.x, s.center.y, 0));
+            auto* box = e->AddComponent<engine::BoxCollider2D>();
+            box->SetSize(s.size);
+            look->shape = engine::ShapeRenderer::Shape::Box;
+            look->size = s.size;
+            col = box;
+        } else {
+            auto* poly = e->AddComponent<engine::PolygonCollider2D>();
+            poly->SetPoints(s.points);
+            look->shape = engine::ShapeRenderer::Shape::Polygon;
+            look->SetPoints(s.points);
+            col = poly;
+        }
+        if (s.oneWay) {
+            e->AddComponent<engine::PlatformEffector2D>();
+            col->SetUsedByEffector(true);
+        }
+        detail->listPlatformColl.push_back(col);
+    }
+
+    // The camera bounds: a closed outline the camera reads; not part of the physics.
+    engine::Entity* conf = root.CreateChild("Confiner");
+    auto* edge = conf->AddComponent<engine::EdgeCollider2D>();
+    edge->SetPoints({{confiner.x, confiner.y},
+                     {confiner.xMax(), confiner.y},
+                     {confiner.xMax(), confiner.yMax()},
+                     {confiner.x, confiner.yMax()},
+                     {confiner.x, confiner.y}});
+    edge->SetEnabled(false);
+    detail->Confinner = edge;
+
+    if (gate) {
+        engine::Entity* g = Child(root, "WinGate", gate->position);
+        auto* wg = g->AddComponent<WinGate>();
+        wg->ScanRadius = gate->scanRadius;
+        wg->playerLayerMask = 1 << MapLayers::kPlayer;
+        auto* portal = g->AddComponent<engine::ShapeRenderer>();
+        portal->shape = engine::ShapeRenderer::Shape::Box;
+        portal->size = gate->barrierSize;
+        portal->color = engine::Color(0.55f, 0.95f, 0.75f, 0.35f);
+        portal->outlineColor = engine::Color(0.55f, 0.95f, 0.75f, 1);
+        portal->outlineWidth = 0.08f;
+        detail->wwinGate = engine::EntityRef(g);
+        detail->winGatePos = engine::Vector3(gate->position.x, gate->position.y, 0);
+
+        engine::Entity* barrier = Child(root, "WinOpen", gate->position);
+        barrier->AddComponent<WinOpen>();
+        engine::Entity* wall = barrier->CreateChild("Barrier");
+        wall->SetLayer(MapLayers::kGround);
+        auto* box = wall->AddComponent<engine::BoxCollider2D>();
+        box->SetSize(gate->barrierSize);
+        auto* look = wall->AddComponent<engine::ShapeRenderer>();
+        look->shape = engine::ShapeRenderer::Shape::Box;
+        look->size = gate->barrierSize;
+        look->color = engine::Color(1.0f, 0.45f, 0.30f, 0.8f);
+        look->outlineColor = engine::Color(1.0f, 0.75f, 0.5f, 1);
+        look->outlineWidth = 0.05f;
+        look->sortingOrder = 1;
+    }
+
+    engine::Entity* holder = root.CreateChild("Enemies");
+    detail->enemyHolder = engine::EntityRef(holder);
+    for (const MapPlaced& p : placed) {
+        const engine::EntityTemplate* tpl = engine::Resources::FindTemplate(p.templateName);
+        if (!tpl) {
+            engine::Debug::LogError("Map '" + name + "', object " + std::to_string(p.objectId) + ": no template '" +
+                                    p.templateName + "'; skipped");
+            continue;
+        }
+        engine::Instantiate(tpl, engine::Vector3(p.position.x, p.position.y, 0), {},
+                            p.isEnemy ? &holder->transform() : &root.transform());
+    }
+
+    n = 0;
+    for (const MapSpawner& s : spawners) {
+        engine::Entity* e = Child(root, "SpawnEnemy" + std::to_string(n++), s.position);
+        auto* sp = e->AddComponent<SpawnEnemy>();
+        sp->enemySpawn = engine::Resources::FindTemplate(s.enemySpawn);
+        if (!sp->enemySpawn)
+            engine::Debug::LogError("Map '" + name + "': spawner " + std::to_string(n - 1) + " names no template '" +
+                                    s.enemySpawn + "'; it will spawn nothing");
+        sp->timeSpawnNext = s.timeSpawnNext;
+        sp->haveItem = s.haveItem;
+        sp->isSecondItem = s.isSecondItem;
+        sp->typeShardsDrop = s.typeShardsDrop;
+        sp->itemDrops = s.itemDrops.empty() ? nullptr : engine::Resources::FindTemplate(s.itemDrops);
+        sp->haveItem2 = s.haveItem2;
+        sp->isSecondItem2 = s.isSecondItem2;
+        sp->typeShardsDrop2 = s.typeShardsDrop2;
+        sp->itemDrops2 = s.itemDrops2.empty() ? nullptr : engine::Resources::FindTemplate(s.itemDrops2);
+        engine::Entity* portal = e->CreateChild("Gate");
+        auto* look = portal->AddComponent<engine::ShapeRenderer>();
+        look->radius = 0.7f;
+        look->color = engine::Color(0.75f, 0.4f, 1.0f, 0.6f);
+        look->outlineColor = engine::Color(0.9f, 0.7f, 1.0f, 1);
+        look->outlineWidth = 0.06f;
+        sp->gate = engine::EntityRef(portal);
+    }
+
+    for (const Vector2& m : marks) {
+        engine::Entity* e = Child(root, "XMark", m);
+        e->AddComponent<XMark>();
+        auto* look = e->AddComponent<engine::ShapeRenderer>();
+        look->shape = engine::ShapeRenderer::Shape::Polygon;
+        look->SetPoints({{-0.5f, -0.4f}, {-0.4f, -0.5f}, {0, -0.1f}, {0.4f, -0.5f}, {0.5f, -0.4f}, {0.1f, 0},
+                         {0.5f, 0.4f}, {0.4f, 0.5f}, {0, 0.1f}, {-0.4f, 0.5f}, {-0.5f, 0.4f}, {-0.1f, 0}});
+        look->color = engine::Color(1, 0.3f, 0.3f, 1);
+    }
+}

@@ -1,0 +1,89 @@
+// A whole map played through the real run scene: the character shoots the map's target dead, the gate
+// opens, the character walks through it and the next map loads with the run record carried over.
+#include <gtest/gtest.h>
+
+#include "core/DataGame.h"
+#include "core/HubFixture.h"
+#include "platform/Resources.h"
+#include "platform/SceneManager.h"
+#include "platform/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics2D.h"
+#include "player/Player.h"
+#include "player/PlayerTemplate.h"
+#include "player/bullets/PlayerBulletTemplates.h"
+#include "run/GameController.h"
+#include "run/LevelSystem.h"
+#include "run/MainGameScene.h"
+#include "run/MapLayers.h"
+#include "run/TestTarget.h"
+#include "run/TiledMap.h"
+#include "run/WinOpen.h"
+
+using run_test::TestTarget;
+
+class RunScenarioTest : public HubFixture {};
+
+TEST_F(RunScenarioTest, ClearTheMapWalkThroughTheGateAndCarryTheRunOn) {
+    GameManager* hub = SpawnHub();
+    PlayerTemplate::Register();
+    RegisterPlayerBulletTemplates();
+    TestTarget::Register();
+    engine::Physics2D::IgnoreLayerCollision(TestTarget::kLayer, MapLayers::kPlayer);
+    const engine::EntityTemplate* arena = TiledMap::LoadTemplate("Test/Arena");
+    ASSERT_NE(arena, nullptr);
+    for (const char* name : {"Wave1/Map1", "Wave1/Map2"}) engine::Resources::RegisterTemplate(name, arena->build);
+    engine::SceneManager::Get().Register("MainGame", BuildMainGameScene);
+
+    DataGame::WaveIdData(0);
+    DataGame::LevelIdData(1);
+    DataGame::ExpLevelidData(0);
+    hub->mapId = 1;
+    hub->countToPlayAds = 0;
+    PlayerInfo& record = *hub->playerInfo;
+    record.playerHealth = 150;
+    record.playerCurrentHealth = 150;
+    record.playerBaseDamage = 100;
+    record.delayAttackSpeedTime = 0.3f;
+    record.speedPlayerBullet = 12;
+    record.currentEXP = 0;
+    record.isBackShot = true;  // a perk that must survive the reload
+
+    engine::SceneManager::Get().LoadScene("MainGame");
+    StepFrames(2);
+    ASSERT_NE(GameController::Instance, nullptr);
+    ASSERT_NE(Player::Instance, nullptr);
+    GameController* first = GameController::Instance;
+
+    // The map's target stands in the character's line of fire.
+    for (int i = 0; i < 60 * 8 && first->EnemiesAmount != 0; ++i) StepFrames(1);
+    ASSERT_EQ(first->EnemiesAmount, 0) << "the target was not shot dead";
+    LevelSystem* bar = LevelSystem::Instance;
+    const float exp = bar->currentExp;
+    EXPECT_GT(exp, 0);
+    StepSeconds(1.2f);
+    EXPECT_EQ(hub->gameState, GameState::Win);
+    engine::Entity* barrier = engine::ActiveScene().FindObjectOfType<WinOpen>(true)->entity();
+    EXPECT_FALSE(barrier->activeSelf());
+
+    // Walk right from beside the gate until the map reloads.
+    Player::Instance->entity()->transform().SetPosition({10.8f, -6.4f, 0});
+    engine::Input::SetVirtualAxis("Horizontal", 1);
+    for (int i = 0; i < 60 * 4 && DataGame::LevelIdData() == 1; ++i) StepFrames(1);
+    engine::Input::SetVirtualAxis("Horizontal", 0);
+    ASSERT_EQ(DataGame::LevelIdData(), 2) << "the gate was not passed";
+    // The next map's controller announces itself at its first frame.
+    for (int i = 0; i < 60 * 3 && log().Count("wave: 0 Expid") < 2; ++i) StepFrames(1);
+    ASSERT_EQ(log().Count("wave: 0 Expid"), 2) << "the next map did not load";
+    ASSERT_NE(GameController::Instance, nullptr);
+    StepSeconds(0.7f);
+
+    EXPECT_EQ(hub->mapId, 2);
+    EXPECT_EQ(LevelSystem::Instance, bar);  // the bar lives through the reload...
+    EXPECT_FLOAT_EQ(hub->playerInfo->currentEXP, exp);  // ...and its count went into the run record
+    EXPECT_EQ(engine::ActiveScene().name(), "MainGame");
+    ASSERT_NE(Player::Instance, nullptr);
+    EXPECT_TRUE(Player::Instance->isBackShot);
+    EXPECT_EQ(GameController::Instance->baseDamage, hub->playerInfo->playerBaseDamage);
+    EXPECT_GT(hub->playerData->rewards[0].amountMissions[0], 0);
+}

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Resources.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/PlatformEffector2D.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "run/MapDetail.h"
+#include "run/TiledMap.h"
+#include "run/WinGate.h"
+#include "run/WinOpen.h"
+#include "support/TestApp.h"
+
+using nlohmann::json;
+
+namespace {
+
+json Rect(int id, const char* name, const char* type, float x, float y, float w, float h) {
+    return {{"id", id}, {"name", name}, {"type", type}, {"x", x}, {"y", y}, {"width", w}, {"height", h}};
+}
+
+// A small valid map: a floor and a gate.
+json SmallMap() {
+    return {{"type", "map"},
+            {"width", 10},
+            {"height", 6},
+            {"tilewidth", 32},
+            {"tileheight", 32},
+            {"layers",
+             {{{"name", "Geometry"},
+               {"type", "objectgroup"},
+               {"objects", {Rect(1, "floor", "", 0, 160, 320, 32), Rect(2, "exit", "Gate", 256, 96, 48, 64)}}}}}};
+}
+
+}  // namespace
+
+TEST(TiledMapParse, ErrorsNameTheMapAndTheObject) {
+    struct Case {
+        const char* what;
+        std::function<void(json&)> spoil;
+        std::vector<std::string> mentions;
+    };
+    auto objs = [](json& d) -> json& { return d["layers"][0]["objects"]; };
+    const std::vector<Case> cases = {
+        {"not json", nullptr, {"Map 'Test/Small'", "not valid JSON"}},
+        {"no layers", [](json& d) { d.erase("layers"); }, {"Map 'Test/Small'", "\"layers\""}},
+        {"flat rectangle", [&](json& d) { objs(d)[0]["height"] = 0; }, {"object 1 ('floor')", "positive width"}},
+        {"two-point polygon",
+         [&](json& d) { objs(d)[0]["polygon"] = json::array({{{"x", 0}, {"y", 0}}, {{"x", 5}, {"y", 0}}}); },
+         {"layer 'Geometry'", "object 1 ('floor')", "at least 3 points"}},
+        {"second gate", [&](json& d) { objs(d).push_back(Rect(3, "exit2", "Gate", 0, 0, 48, 64)); },
+         {"object 3 ('exit2')", "second"}},
+        {"no gate", [&](json& d) { objs(d).erase(1); }, {"Map 'Test/Small'", "no object of type \"Gate\""}},
+        {"bool written as a string",
+         [&](json& d) { objs(d)[0]["properties"] = {{{"name", "oneWay"}, {"type", "string"}, {"value", "yes"}}}; },
+         {"object 1 ('floor')", "\"oneWay\" must be a bool"}},
+        {"spawner without an enemy", [&](json& d) { objs(d).push_back(Rect(4, "portal", "Spawner", 10, 10, 0, 0)); },
+         {"object 4 ('portal')", "\"enemy\""}},
+        {"path outside the resources",
+         [&](json& d) {
+             json s = Rect(5, "portal", "Spawner", 10, 10, 0, 0);
+             s["properties"] = {{{"name", "enemy"}, {"type", "string"}, {"value", "../../etc/passwd"}}};
+             objs(d).push_back(s);
+         },
+         {"object 5 ('portal')", "not a resource name"}},
+        {"gate circle wider than its barrier",
+         [&](json& d) { objs(d)[1]["properties"] = {{{"name", "scanRadius"}, {"type", "float"}, {"value", 2.0}}}; },
+         {"object 2 ('exit')", "scanRadius"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        std::string text = "{ \"type\": \"map\", ";
+        if (c.spoil) {
+            json d = SmallMap();
+            c.spoil(d);
+            text = d.dump();
+        }
+        ASSERT_EQ(TiledMap::Parse("Test/Small", text, error), nullptr);
+        for (const std::string& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << error;
+    }
+}
+
+TEST(TiledMapParse, UnknownEntityTypesAreReportedAndSkipped) {
+    json d = SmallMap();
+    d["layers"][0]["objects"].push_back(Rect(9, "guardian", "Angel", 40, 40, 0, 0));
+    std::string error;
+    auto map = TiledMap::Parse("Test/Small", d.dump(), error);
+    ASSERT_NE(map, nullptr) << error;
+    ASSERT_EQ(map->warnings.size(), 1u);
+    EXPECT_NE(map->warnings[0].find("object 9 ('guardian')"), std::string::npos);
+    EXPECT_NE(map->warnings[0].find("'Angel'"), std::string::npos);
+}
+
+TEST(TiledMapParse, TiledPixelsBecomeWorldUnitsAroundTheCentre) {
+    std::string error;
+    auto map = TiledMap::Parse("Test/Small", SmallMap().dump(), error);
+    ASSERT_NE(map, nullptr) << error;
+    ASSERT_EQ(map->solids.size(), 1u);
+    // 10 x 6 tiles centred on the origin: the floor's pixel row 160..192 is y -2..-3.
+    EXPECT_TRUE(map->solids[0].isBox);
+    EXPECT_FLOAT_EQ(map->solids[0].center.x, 0);
+    EXPECT_FLOAT_EQ(map->solids[0].center.y, -2.5f);
+    EXPECT_FLOAT_EQ(map->solids[0].size.x, 10);
+    ASSERT_TRUE(map->gate);
+    EXPECT_FLOAT_EQ(map->gate->position.x, 3.75f);
+    EXPECT_FLOAT_EQ(map->gate->position.y, -1);
+    EXPECT_FLOAT_EQ(map->confiner.x, -5);
+    EXPECT_FLOAT_EQ(map->confiner.height, 6);
+}
+
+class TiledMapBuild : public testing_support::AppFixture {};
+
+TEST_F(TiledMapBuild, ArenaHasOneWayPlatformGateAndBarrier) {
+    log().Clear();
+    const engine::EntityTemplate* tpl = TiledMap::LoadTemplate("Test/Arena");
+    ASSERT_NE(tpl, nullptr);
+    engine::Entity* map = engine::Instantiate(tpl, {}, {}, nullptr, &scene());
+    StepFrames(1);
+
+    engine::Entity* oneWay = map->FindChild("Geometry/oneWay");
+    ASSERT_NE(oneWay, nullptr);
+    EXPECT_EQ(oneWay->tag(), "Platform");
+    ASSERT_NE(oneWay->GetComponent<engine::PlatformEffector2D>(), nullptr);
+    EXPECT_TRUE(oneWay->GetComponent<engine::Collider2D>()->usedByEffector());
+    engine::Entity* floor = map->FindChild("Geometry/floor");
+    ASSERT_NE(floor, nullptr);
+    EXPECT_EQ(floor->GetComponent<engine::PlatformEffector2D>(), nullptr);
+    EXPECT_NE(map->FindChild("Geometry/ramp")->GetComponent<engine::PolygonCollider2D>(), nullptr);
+
+    engine::Entity* gate = map->FindChild("WinGate");
+    ASSERT_NE(gate, nullptr);
+    EXPECT_NE(gate->GetComponent<WinGate>(), nullptr);
+    engine::Entity* barrier = map->FindChild("WinOpen");
+    ASSERT_NE(barrier, nullptr);
+    EXPECT_NE(barrier->GetComponent<WinOpen>(), nullptr);
+    EXPECT_NE(barrier->FindChild("Barrier")->GetComponent<engine::BoxCollider2D>(), nullptr);
+
+    auto* detail = map->GetComponent<MapDetail>();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->BGMid, 1);
+    ASSERT_NE(detail->Confinner, nullptr);
+    EXPECT_EQ(detail->listPlatformColl.size(), 7u);
+}
+
+TEST_F(TiledMapBuild, AMissingMapIsLoggedAndNothingIsBuilt) {
+    log().Clear();
+    EXPECT_EQ(TiledMap::LoadTemplate("Wave9/Map42"), nullptr);
+    EXPECT_TRUE(log().Contains("Map 'Wave9/Map42' cannot be loaded"));
+}
