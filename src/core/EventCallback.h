@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
 
 #include "core/EventParam.h"
+#include "platform/Component.h"
 
 namespace Observer {
 
@@ -22,16 +24,26 @@ public:
 
     // A method taking no argument, the argument holder, or the unwrapped value
     // (int32_t, float, std::string, engine::Vector3 or a pointer for object arguments).
+    // A listener that is a component is skipped once the component is gone: registrations outlive
+    // deactivation on purpose, but a destroyed listener must never be called.
     template <typename T, typename C, typename = std::enable_if_t<std::is_base_of_v<C, T>>>
     Callback(T* target, void (C::*method)()) {
         C* self = target;
-        fn_ = [self, method](const EventParam&) { (self->*method)(); };
+        auto life = LifeOf(target);
+        fn_ = [self, method, life](const EventParam&) {
+            if (Gone(life)) return;
+            (self->*method)();
+        };
         Identify(self, method);
     }
     template <typename T, typename C, typename Arg, typename = std::enable_if_t<std::is_base_of_v<C, T>>>
     Callback(T* target, void (C::*method)(Arg)) {
         C* self = target;
-        fn_ = [self, method](const EventParam& p) { (self->*method)(Unwrap<std::decay_t<Arg>>(p)); };
+        auto life = LifeOf(target);
+        fn_ = [self, method, life](const EventParam& p) {
+            if (Gone(life)) return;
+            (self->*method)(Unwrap<std::decay_t<Arg>>(p));
+        };
         Identify(self, method);
     }
 
@@ -72,6 +84,19 @@ public:
     }
 
 private:
+    struct Life {
+        bool tracked = false;
+        std::weak_ptr<bool> token;
+    };
+    template <typename T>
+    static Life LifeOf(T* target) {
+        if constexpr (std::is_base_of_v<engine::Component, T>) {
+            if (target) return Life{true, target->LifeToken()};
+        }
+        return Life{};
+    }
+    static bool Gone(const Life& l) { return l.tracked && l.token.expired(); }
+
     template <typename T, typename M>
     void Identify(T* target, M method) {
         static_assert(sizeof(M) <= sizeof(method_), "member pointer larger than expected");

@@ -211,3 +211,30 @@ TEST(EventIDTest, CatalogueNumbering) {
 }
 
 }  // namespace
+
+namespace {
+class DestroyedListener : public engine::Component {
+public:
+    static int calls;
+    void OnPing() { ++calls; }
+};
+int DestroyedListener::calls = 0;
+}  // namespace
+
+TEST(EventDispatcherLifetimeTest, DestroyedComponentIsNeverCalledButDeactivatedOneIs) {
+    engine::AppOptions o;
+    o.headless = true;
+    o.fixedDt = 1.0f / 60.0f;
+    engine::App app(o);
+    engine::Scene& s = engine::SceneManager::Get().CreateEmptyActive("Test");
+    auto* listener = s.CreateEntity("listener")->AddComponent<DestroyedListener>();
+    DestroyedListener::calls = 0;
+    Observer::EventDispatcher::Instance().RegisterListener(EventID::None, Observer::Callback(listener, &DestroyedListener::OnPing));
+    listener->entity()->SetActive(false);
+    Observer::EventDispatcher::Instance().PostEvent(EventID::None);
+    EXPECT_EQ(DestroyedListener::calls, 1) << "registrations outlive deactivation";
+    engine::Destroy(listener->entity());
+    app.Frame(o.fixedDt);
+    Observer::EventDispatcher::Instance().PostEvent(EventID::None);
+    EXPECT_EQ(DestroyedListener::calls, 1);
+}

@@ -95,8 +95,8 @@ TEST_F(LevelSystemTest, BarCheckReadsTheRunRecordAndLeavesInTheMenu) {
 TEST_F(LevelSystemTest, ASecondBarRemovesItself) {
     Begin(0, 1, 1);
     LevelSystem* second = scene().CreateEntity("ExpBar2")->AddComponent<LevelSystem>();
-    engine::Entity* e = second->entity();
+    engine::EntityRef ref = second->entity()->ref();
     StepFrames(1);
     EXPECT_EQ(LevelSystem::Instance, bar);
-    EXPECT_TRUE(e->destroyPending() || scene().Find("ExpBar2") == nullptr);
+    EXPECT_TRUE(!ref || ref->destroyPending()) << "the later copy removes itself";
 }
