@@ -4,6 +4,7 @@
 #include "platform/Resources.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "player/CollisionChecker.h"
@@ -20,6 +21,12 @@
 #include "player/emitters/PlayerBackShot.h"
 #include "player/emitters/PlayerNormalShot.h"
 #include "player/emitters/VerticalShotBullet.h"
+#include "rig/BodyPartRenderer.h"
+#include "rig/Holdable.h"
+#include "rig/IKArmMove.h"
+#include "rig/IkLeg.h"
+#include "rig/LegRaycasters.h"
+#include "rig/LegRotator.h"
 #include "run/MapLayers.h"
 
 using engine::Entity;
@@ -55,6 +62,77 @@ engine::ParticleSystem* Effect(Entity& parent, const char* name, engine::Color c
     fx.rateOverTime = 40;
     e->SetActive(false);
     return ps;
+}
+
+// A limb drawn through three joints; hidden until the character turns its limbs on in its colour.
+BodyPartRenderer* Limb(Entity& owner, engine::Transform* a, engine::Transform* b, engine::Transform* c,
+                       int order) {
+    auto* line = owner.AddComponent<engine::LineRenderer>();
+    line->SetWidth(0.07f);
+    line->sortingOrder = order;
+    line->SetEnabled(false);
+    auto* limb = owner.AddComponent<BodyPartRenderer>();
+    limb->line = line;
+    limb->start = a;
+    limb->mid = b;
+    limb->end = c;
+    return limb;
+}
+
+// Two stepping legs under the Legs entity (turned by LegRotator) and a springy hand on each arm, all
+// drawn as curved lines.
+void BuildRig(Entity& root, Player* player, Entity* legs, Entity* armL, Entity* armR, PlayerAttack* attack,
+              int ground) {
+    auto* rotator = legs->AddComponent<LegRotator>();
+    rotator->player = player;
+    IkLeg* pair[2] = {nullptr, nullptr};
+    for (int i = 0; i < 2; ++i) {
+        float x = i == 0 ? -0.07f : 0.07f;
+        Entity* joint = Child(*legs, i == 0 ? "LegBack" : "LegFront", {x, 0, 0});
+        IkLeg* leg = joint->AddComponent<IkLeg>();
+        leg->player = player;
+        leg->mask = ground;
+        leg->legRoot = Child(*legs, "Hip", {x, -0.12f, 0});
+        leg->footTarget = Child(*legs, "Foot", {x, -0.3f, 0});
+        leg->moveDeltaTransform = &root;
+        leg->prediction = 4;
+        leg->stepSpeed = 4;
+        leg->upCurve = {{0, 0}, {0.5f, 0.1f}, {1, 0}};
+        leg->forwardCurve = {{0, 0}, {1, 1}};
+        Entity* knee = Child(*leg->legRoot, "Knee", {0.05f, -0.08f, 0});
+        BodyPartRenderer* limb = Limb(*joint, &leg->legRoot->transform(), &knee->transform(),
+                                      &leg->footTarget->transform(), 4);
+        player->partRenderers.push_back(limb->line);
+        pair[i] = leg;
+    }
+    pair[0]->otherLeg = pair[1];
+    pair[1]->otherLeg = pair[0];
+    // Suspension: at the resting height (the ray meets the floor 0.725 below its raised origin) the
+    // spring just carries the built-in pull; lower it pushes harder, higher it lets go. Walking adds a bob.
+    auto* suspension = legs->AddComponent<LegRaycasters>();
+    suspension->player = player;
+    suspension->mask = ground;
+    suspension->legCastPositions = {legs};
+    suspension->force = PlayerVelocity::kBuiltInPull;
+    suspension->drag = 4;
+    suspension->animationCurve = {{0.55f, 1.6f}, {0.725f, 1}, {0.85f, 0}};
+    suspension->wobbleCurve = {{0, 0}, {0.5f, 0.04f}, {1, 0}};
+    suspension->forceCurve = {{0, 0}, {0.5f, 2}, {1, 0}};
+    suspension->legs = {pair[0], pair[1]};
+    for (Entity* arm : {armL, armR}) {
+        Entity* hand = Child(*arm, "Hand", {0.25f, -0.1f, 0});
+        Entity* elbow = Child(*arm, "Elbow", {0.08f, -0.12f, 0});
+        auto* mover = arm->AddComponent<IKArmMove>();
+        mover->player = player;
+        mover->target = &hand->transform();
+        BodyPartRenderer* limb = Limb(*arm, &arm->transform(), &elbow->transform(), &hand->transform(), 10);
+        player->partRenderers.push_back(limb->line);
+        (arm == armL ? attack->leftArmRender : attack->rightArmRender) = limb->line;
+    }
+    attack->setArmHold = [](Entity* arm, engine::Transform* holdPoint) {
+        if (!arm) return;
+        if (auto* mover = arm->GetComponent<IKArmMove>()) mover->SetTarget(holdPoint);
+    };
 }
 
 }  // namespace
@@ -158,6 +236,11 @@ void PlayerTemplate::Build(Entity& root) {
     attack->grip = &Child(*gun, "Grip", {-0.1f, -0.05f, 0})->transform();
     attack->underBarrel = &Child(*gun, "UnderBarrel", {0.2f, -0.05f, 0})->transform();
     attack->subBulletTrf = &Child(*gun, "SubBullet", {0.5f, 0.05f, 0})->transform();
+    auto* holdable = gun->AddComponent<Holdable>();
+    holdable->grip = attack->grip;
+    holdable->underBarrel = attack->underBarrel;
+    holdable->weapon = weapon;
+    BuildRig(root, player, legs, armL, armR, attack, ground);
 
     auto emitter = [&](const char* name, bool active, auto*& slot) {
         Entity* e = Child(*aim, name);

@@ -96,8 +96,8 @@ void IkLeg::FixedUpdate() {
     float progress = dt * stepSpeed / (scale != 0 ? scale : 1);
     if (footDown) {
         footDownTime += progress;
-        Vector2 hip = body + legRootOffset * scale;
-        bool lost = Vector2::Distance(footPosition, hip) > legLenth * 0.5f;
+        // Lost step: the body has carried the next foothold more than half a leg away from the foot.
+        bool lost = raycastTransform && Vector2::Distance(footPosition, raycastPosWorld) > legLenth * 0.5f;
         bool partnerDown = !otherLeg || otherLeg->footDown;
         if (footDownTime > 1 && partnerDown && (std::fabs(BodyVelocity().x) > 1 || lost)) {
             footDownTime = 0;
