@@ -42,15 +42,7 @@ GameManager* GameManager::Spawn(engine::Scene& scene) {
 }
 
 void GameManager::Awake() {
-    if (!Instance) {
-        Instance = this;
-        engine::DontDestroyOnLoad(entity());
-    }
-    if (Instance != this) {
-        // Inactive at once, so neither this copy nor its children run any further step.
-        entity()->SetActive(false);
-        engine::Destroy(entity());
-    }
+    engine::KeepFirstInstance(Instance, this);
 }
 
 void GameManager::OnDestroy() {

@@ -92,4 +92,20 @@ void Destroy(Entity* e, float delay = 0);
 void Destroy(Component* c);
 void DontDestroyOnLoad(Entity* e);
 
+// For objects that live for the whole process: the first instance keeps its entity across scene changes;
+// a later copy (a scene loaded again brings one) is deactivated at once, so it runs no further step, and
+// removed. Returns whether `self` is the instance kept. Call it from Awake.
+template <typename T>
+bool KeepFirstInstance(T*& instance, T* self) {
+    if (!instance) {
+        instance = self;
+        DontDestroyOnLoad(self->entity());
+        return true;
+    }
+    if (instance == self) return true;
+    self->entity()->SetActive(false);
+    Destroy(self->entity());
+    return false;
+}
+
 }  // namespace engine

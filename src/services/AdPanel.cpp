@@ -152,14 +152,7 @@ AdPanel* AdPanel::Spawn(engine::Scene& scene) {
 }
 
 void AdPanel::Awake() {
-    if (!instance) {
-        instance = this;
-        engine::DontDestroyOnLoad(entity());
-    }
-    if (instance != this) {
-        entity()->SetActive(false);
-        engine::Destroy(entity());
-    }
+    engine::KeepFirstInstance(instance, this);
 }
 
 void AdPanel::OnDestroy() {

@@ -40,18 +40,12 @@ AdlinkBridge* AdlinkBridge::Spawn(engine::Scene& scene, const AdsSettings& setti
 }
 
 void AdlinkBridge::Awake() {
-    if (!instance) {
-        instance = this;
-        engine::DontDestroyOnLoad(entity());
-        GameServices::showInterstitial = [](std::function<void()> onClose) {
-            return instance ? instance->ShowInterAdsAdlink(std::move(onClose)) : false;
-        };
-    }
-    if (instance != this) {
-        // Inactive at once, so this copy's manager never starts.
-        entity()->SetActive(false);
-        engine::Destroy(entity());
-    }
+    bool first = !instance;
+    // A later copy is inactive at once, so its manager never starts.
+    if (!engine::KeepFirstInstance(instance, this) || !first) return;
+    GameServices::showInterstitial = [](std::function<void()> onClose) {
+        return instance ? instance->ShowInterAdsAdlink(std::move(onClose)) : false;
+    };
 }
 
 void AdlinkBridge::OnDestroy() {

@@ -64,15 +64,8 @@ AudioManager* AudioManager::Spawn(engine::Scene& scene) {
 }
 
 void AudioManager::Awake() {
-    if (!Instance) {
-        Instance = this;
-        engine::DontDestroyOnLoad(entity());
-    }
-    if (Instance != this) {
-        // Inactive at once, so this copy's channels never sound and its first frame never runs.
-        entity()->SetActive(false);
-        engine::Destroy(entity());
-    }
+    // A later copy is inactive at once, so its channels never sound and its first frame never runs.
+    engine::KeepFirstInstance(Instance, this);
 }
 
 void AudioManager::Start() {

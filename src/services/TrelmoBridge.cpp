@@ -43,15 +43,8 @@ TrelmoBridge* TrelmoBridge::Spawn(engine::Scene& scene, const AdsSettings& setti
 }
 
 void TrelmoBridge::Awake() {
-    if (!instance) {
-        instance = this;
-        engine::DontDestroyOnLoad(entity());
-        GameServices::publisherBridge = this;
-    }
-    if (instance != this) {
-        entity()->SetActive(false);
-        engine::Destroy(entity());
-    }
+    bool first = !instance;
+    if (engine::KeepFirstInstance(instance, this) && first) GameServices::publisherBridge = this;
 }
 
 void TrelmoBridge::Start() {
