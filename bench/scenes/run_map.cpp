@@ -1,0 +1,215 @@
+// A whole run map under load: the character fires with every emitter on at 40 tough targets for 60 s.
+// Two passes over the same scene: the first with offscreen drawing off gives update+physics per frame
+// (the renderers still cull, as a headless run does); the second draws every frame, and the render cost is
+// its frame time minus the first pass's. reload_ms is the time to rebuild the run scene for the next map
+// (the load request plus the frame that performs it).
+// Usage: run_map [--map NAME]   (NAME under assets/Resources, default Test/Arena)
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "core/DataGame.h"
+#include "core/GameInterfaces.h"
+#include "core/GameManager.h"
+#include "platform/App.h"
+#include "platform/Component.h"
+#include "platform/Debug.h"
+#include "platform/Entity.h"
+#include "platform/Resources.h"
+#include "platform/SceneManager.h"
+#include "platform/Time.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/OffscreenRenderer.h"
+#include "platform/render/RenderModule.h"
+#include "player/Player.h"
+#include "player/PlayerTemplate.h"
+#include "player/bullets/PlayerBulletTemplates.h"
+#include "run/GameController.h"
+#include "run/MainGameScene.h"
+#include "run/MapLayers.h"
+#include "run/TiledMap.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int kFrames = 60 * 60;
+constexpr int kTargets = 40;
+constexpr int kTargetLayer = 12;
+constexpr const char* kTargetTemplate = "Bench/Target";
+
+// Soaks up every shot for the whole run so the emitters always have something to hit.
+class BenchTarget final : public engine::Component, public IHealth {
+public:
+    // Joins the map's enemies the way enemies do, so the character aims at it.
+    void Start() override {
+        if (GameController* gc = GameController::Instance) {
+            gc->EnemiesAmount += 1;
+            gc->targetEnemies.push_back(entity()->ref());
+        }
+        all[count++ % kTargets] = this;
+    }
+    static long TotalHits() {
+        long n = 0;
+        for (int i = 0; i < kTargets && i < count; ++i) n += all[i]->hits;
+        return n;
+    }
+    static inline BenchTarget* all[kTargets] = {};
+    static inline int count = 0;
+    void TakeDamage(float damage) override {
+        health -= damage;
+        ++hits;
+    }
+    float health = 1e12f;
+    long hits = 0;
+};
+
+void RegisterTarget() {
+    engine::Resources::RegisterTemplate(kTargetTemplate, [](engine::Entity& e) {
+        e.SetTag("Enemy");
+        e.SetLayer(kTargetLayer);
+        e.AddComponent<engine::CircleCollider2D>()->SetRadius(0.4f);
+        e.AddComponent<BenchTarget>();
+    });
+}
+
+// A grid of targets around the character, inside the map's play area.
+void PlaceTargets() {
+    engine::Vector3 origin{};
+    if (Player::Instance) origin = Player::Instance->entity()->transform().position();
+    for (int i = 0; i < kTargets; ++i) {
+        float x = origin.x - 9.0f + 2.0f * static_cast<float>(i % 10);
+        float y = origin.y - 1.0f + 2.0f * static_cast<float>(i / 10);
+        engine::Instantiate(kTargetTemplate, {x, y, 0});
+    }
+}
+
+double NowMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Loads the run scene on the current map, places the targets and lets them settle in.
+bool StartMap(engine::App& app) {
+    engine::SceneManager::Get().LoadScene("MainGame");
+    app.Frame(kDt);
+    app.Frame(kDt);
+    if (!Player::Instance) return false;
+    PlaceTargets();
+    app.Frame(kDt);
+    return true;
+}
+
+double RunPass(engine::App& app) {
+    double t0 = NowMs();
+    for (int i = 0; i < kFrames; ++i) app.Frame(kDt);
+    return (NowMs() - t0) / kFrames;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string map = "Test/Arena";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--map") == 0 && i + 1 < argc) {
+            map = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: %s [--map NAME]\n", argv[0]);
+            return 2;
+        }
+    }
+    engine::Debug::SetConsole(false);
+
+    // Saves go to a throwaway folder so the benchmark never touches a player's data.
+    char dir[] = "/tmp/shardfall_run_map_XXXXXX";
+    if (!mkdtemp(dir)) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    ::setenv("SHARDFALL_DATA_DIR", dir, 1);
+
+    engine::AppOptions options;
+    options.headless = true;
+    options.fixedDt = kDt;
+    options.seed = 1;
+    options.seedGiven = true;
+    options.dataDir = dir;
+    engine::App app(options);
+    engine::Time::fixedDeltaTime = kDt;
+    engine::RenderModule* render = app.FindModule<engine::RenderModule>();
+    if (!render) {
+        auto m = std::make_unique<engine::RenderModule>(std::make_unique<engine::OffscreenRenderer>(1280, 720));
+        render = m.get();
+        app.AddModule(std::move(m));
+    }
+
+    engine::SceneManager::Get().CreateEmptyActive("Bench");
+    GameManager* hub = GameManager::Spawn(engine::ActiveScene());
+    app.Frame(kDt);
+    PlayerTemplate::Register();
+    RegisterPlayerBulletTemplates();
+    RegisterTarget();
+    engine::Physics2D::IgnoreLayerCollision(kTargetLayer, MapLayers::kPlayer);
+    const engine::EntityTemplate* arena = TiledMap::LoadTemplate(map);
+    if (!arena) {
+        std::fprintf(stderr, "run_map: cannot load map '%s'\n", map.c_str());
+        return 1;
+    }
+    for (const char* name : {"Wave1/Map1", "Wave1/Map2"}) engine::Resources::RegisterTemplate(name, arena->build);
+    engine::SceneManager::Get().Register("MainGame", BuildMainGameScene);
+
+    DataGame::WaveIdData(0);
+    DataGame::LevelIdData(1);
+    DataGame::ExpLevelidData(0);
+    hub->mapId = 1;
+    hub->countToPlayAds = 0;
+    PlayerInfo& record = *hub->playerInfo;
+    record.playerHealth = 1e9f;
+    record.playerCurrentHealth = 1e9f;
+    record.playerBaseDamage = 100;
+    record.delayAttackSpeedTime = 0.3f;
+    record.speedPlayerBullet = 12;
+    record.isCrossShot = true;
+    record.isBackShot = true;
+    record.isVerticalShot = true;
+    record.isMultipleShot = true;
+    record.isDoubleBarrel = true;
+    record.isFlamethrower = true;
+
+    if (!StartMap(app)) {
+        std::fprintf(stderr, "run_map: the run scene did not spawn the character\n");
+        return 1;
+    }
+    render->SetDrawEveryFrame(false);
+    double updateMs = RunPass(app);
+    if (BenchTarget::TotalHits() == 0) {
+        std::fprintf(stderr, "run_map: no shot hit a target; the measurement would be of an idle scene\n");
+        return 1;
+    }
+
+    std::fprintf(stderr, "target_hits_first_pass=%ld\n", BenchTarget::TotalHits());
+    BenchTarget::count = 0;  // the first map's targets go with its scene
+
+    // The next map: same record, fresh scene.
+    DataGame::LevelIdData(2);
+    double t0 = NowMs();
+    engine::SceneManager::Get().LoadScene("MainGame");
+    app.Frame(kDt);
+    double reloadMs = NowMs() - t0;
+    app.Frame(kDt);
+    if (!Player::Instance) {
+        std::fprintf(stderr, "run_map: the reloaded scene did not spawn the character\n");
+        return 1;
+    }
+    PlaceTargets();
+    app.Frame(kDt);
+    render->SetDrawEveryFrame(true);
+    double fullMs = RunPass(app);
+
+    std::printf("update_physics_ms_per_frame=%.3f render_ms_per_frame=%.3f reload_ms=%.2f\n", updateMs,
+                fullMs > updateMs ? fullMs - updateMs : 0.0, reloadMs);
+    return 0;
+}
