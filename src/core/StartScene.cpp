@@ -3,6 +3,7 @@
 #include "core/CheckNetwork.h"
 #include "core/GameLoader.h"
 #include "core/GameManager.h"
+#include "platform/render/PaintedPicture.h"
 #include "platform/Debug.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
@@ -64,19 +65,9 @@ std::vector<std::function<void()>> PreloadSteps(const SceneContent& content) {
 const Color kNight{0.07f, 0.08f, 0.13f, 1};
 const Color kGold{0.98f, 0.72f, 0.2f, 1};
 
-template <typename Paint>
-Sprite Picture(const char* name, int w, int h, Paint paint) {
-    if (auto tex = engine::Resources::Get<engine::Texture>(name)) return Sprite(tex);
-    Painter p(w, h);
-    paint(p);
-    auto tex = p.ToTexture(name);
-    engine::Resources::Register<engine::Texture>(name, tex);
-    return Sprite(tex);
-}
-
 // A rounded bar with a soft highlight along its top.
 Sprite Pill(const char* name, int w, int h, Color fill, bool outlined) {
-    return Picture(name, w, h, [=](Painter& p) {
+    return engine::PaintedPicture(name, w, h, [=](Painter& p) {
         const float fw = static_cast<float>(w), fh = static_cast<float>(h);
         p.FillRoundedRect({2, 2, fw - 4, fh - 4}, (fh - 4) / 2, fill);
         p.FillRoundedRect({fh / 3, fh / 6, fw - fh * 2 / 3, fh / 5}, fh / 10, Color(1, 1, 1, 0.22f));
@@ -90,7 +81,7 @@ constexpr Vector2 kBarSize{1000, 60};
 constexpr float kBarInset = 8;
 
 Sprite Ring() {
-    return Picture("UI/LoadRing", 96, 96, [](Painter& p) {
+    return engine::PaintedPicture("UI/LoadRing", 96, 96, [](Painter& p) {
         p.StrokeCircle({48, 48}, 36, 14, kGold);
         p.GlowPass(Color(1, 0.8f, 0.3f, 0.6f), 6);
     });

@@ -2,6 +2,7 @@
 
 #include "core/DataGame.h"
 #include "core/GameManager.h"
+#include "platform/render/PaintedPicture.h"
 #include "platform/Debug.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
@@ -27,21 +28,10 @@ const Color kPanel{0.13f, 0.15f, 0.22f, 1};
 const Color kAccent{0.98f, 0.72f, 0.2f, 1};
 const Color kOffGrey{0.36f, 0.38f, 0.44f, 1};
 
-// A picture by resource name, painted here the first time unless the content code registered one.
-template <typename Paint>
-Sprite Picture(const char* name, int w, int h, Paint paint) {
-    if (auto tex = engine::Resources::Get<engine::Texture>(name)) return Sprite(tex);
-    Painter p(w, h);
-    paint(p);
-    auto tex = p.ToTexture(name);
-    engine::Resources::Register<engine::Texture>(name, tex);
-    return Sprite(tex);
-}
-
 // The panel: nine-sliced, so one small picture serves any size.
 constexpr float kPanelBorder = 44;
 Sprite PanelSprite() {
-    return Picture("UI/SettingPanel", 128, 128, [](Painter& p) {
+    return engine::PaintedPicture("UI/SettingPanel", 128, 128, [](Painter& p) {
         p.FillRoundedRect({10, 8, 108, 108}, 30, kPanel);
         p.StrokeRoundedRect({12, 10, 104, 104}, 28, 4, kAccent);
         p.OutlinePass();
@@ -52,7 +42,7 @@ Sprite PanelSprite() {
 // A switch: the knob sits right and the track is gold when on, left and grey when off, so the state
 // reads without colour too.
 Sprite ToggleSprite(bool on) {
-    return Picture(on ? "UI/ToggleOn" : "UI/ToggleOff", 220, 110, [on](Painter& p) {
+    return engine::PaintedPicture(on ? "UI/ToggleOn" : "UI/ToggleOff", 220, 110, [on](Painter& p) {
         p.FillRoundedRect({8, 10, 204, 90}, 45, on ? kAccent : kOffGrey);
         p.FillRoundedRect({16, 16, 188, 38}, 19, Color(1, 1, 1, 0.18f));
         const Vector2 knob{on ? 165.0f : 55.0f, 55.0f};
@@ -63,7 +53,7 @@ Sprite ToggleSprite(bool on) {
 }
 
 Sprite CloseSprite() {
-    return Picture("UI/CloseButton", 110, 110, [](Painter& p) {
+    return engine::PaintedPicture("UI/CloseButton", 110, 110, [](Painter& p) {
         p.FillCircle({55, 55}, 44, Color(0.85f, 0.25f, 0.22f, 1));
         p.StrokePolyline({{38, 38}, {72, 72}}, 10, Color::white());
         p.StrokePolyline({{72, 38}, {38, 72}}, 10, Color::white());
