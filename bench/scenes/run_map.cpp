@@ -3,8 +3,9 @@
 // (the renderers still cull, as a headless run does); the second draws every frame, and the render cost is
 // its frame time minus the first pass's. reload_ms is the time to rebuild the run scene for the next map
 // (the load request plus the frame that performs it).
-// Usage: run_map [--map NAME]   (NAME under assets/Resources, default Test/Arena)
+// Usage: run_map [--map NAME]   (NAME under assets/Resources, default Test/Arena); RUNMAP_LOG=1 shows the log
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,7 +43,7 @@ constexpr int kTargetLayer = 12;
 constexpr const char* kTargetTemplate = "Bench/Target";
 
 // Soaks up every shot for the whole run so the emitters always have something to hit.
-class BenchTarget final : public engine::Component, public IHealth {
+class BenchTarget final : public engine::Component, public IHealth, public IFlamethrower {
 public:
     // Joins the map's enemies the way enemies do, so the character aims at it.
     void Start() override {
@@ -63,7 +64,17 @@ public:
         health -= damage;
         ++hits;
     }
+    void TakeFlameDamage(float damage) override {
+        health -= damage;
+        ++flameHits;
+    }
+    static long TotalFlameHits() {
+        long n = 0;
+        for (int i = 0; i < kTargets && i < count; ++i) n += all[i]->flameHits;
+        return n;
+    }
     float health = 1e12f;
+    long flameHits = 0;
     long hits = 0;
 };
 
@@ -76,14 +87,14 @@ void RegisterTarget() {
     });
 }
 
-// A grid of targets around the character, inside the map's play area.
+// A ring of targets around the character: every emitter's shots, whatever their direction, end in one.
 void PlaceTargets() {
     engine::Vector3 origin{};
     if (Player::Instance) origin = Player::Instance->entity()->transform().position();
+    constexpr float kRing = 3.0f;  // inside the flame's reach
     for (int i = 0; i < kTargets; ++i) {
-        float x = origin.x - 9.0f + 2.0f * static_cast<float>(i % 10);
-        float y = origin.y - 1.0f + 2.0f * static_cast<float>(i / 10);
-        engine::Instantiate(kTargetTemplate, {x, y, 0});
+        float a = 2.0f * engine::Mathf::PI * static_cast<float>(i) / kTargets;
+        engine::Instantiate(kTargetTemplate, {origin.x + kRing * std::cos(a), origin.y + kRing * std::sin(a), 0});
     }
 }
 
@@ -121,7 +132,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    engine::Debug::SetConsole(false);
+    engine::Debug::SetConsole(getenv("RUNMAP_LOG") != nullptr);
 
     // Saves go to a throwaway folder so the benchmark never touches a player's data.
     char dir[] = "/tmp/shardfall_run_map_XXXXXX";
@@ -190,7 +201,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::fprintf(stderr, "target_hits_first_pass=%ld\n", BenchTarget::TotalHits());
+    std::fprintf(stderr, "target_hits_first_pass=%ld flame_hits_first_pass=%ld\n", BenchTarget::TotalHits(),
+                 BenchTarget::TotalFlameHits());
     BenchTarget::count = 0;  // the first map's targets go with its scene
 
     // The next map: same record, fresh scene.

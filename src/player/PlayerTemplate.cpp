@@ -16,7 +16,9 @@
 #include "player/PlayerMovement.h"
 #include "player/PlayerVelocity.h"
 #include "player/Weapon.h"
+#include "core/DataGame.h"
 #include "player/emitters/CrossShot.h"
+#include "player/emitters/EmitterSetup.h"
 #include "player/emitters/Flamethrower.h"
 #include "player/emitters/PlayerBackShot.h"
 #include "player/emitters/PlayerNormalShot.h"
@@ -254,4 +256,6 @@ void PlayerTemplate::Build(Entity& root) {
     emitter("VerticalShot", false, attack->verticalShot);
     emitter("CrossShot", false, attack->crossShot);
     emitter("Flamethrower", false, attack->flamethrower);
+    // Barrel points, cross directions, the flame's cone and the drawn gun of the equipped gun id.
+    EmitterSetup::ConfigureShotEmitters(*attack, DataGame::GunIdData());
 }
