@@ -89,19 +89,19 @@ void BuildRig(Entity& root, Player* player, Entity* legs, Entity* armL, Entity* 
     rotator->player = player;
     IkLeg* pair[2] = {nullptr, nullptr};
     for (int i = 0; i < 2; ++i) {
-        float x = i == 0 ? -0.07f : 0.07f;
+        float x = i == 0 ? -0.1f : 0.1f;
         Entity* joint = Child(*legs, i == 0 ? "LegBack" : "LegFront", {x, 0, 0});
         IkLeg* leg = joint->AddComponent<IkLeg>();
         leg->player = player;
         leg->mask = ground;
-        leg->legRoot = Child(*legs, "Hip", {x, -0.12f, 0});
-        leg->footTarget = Child(*legs, "Foot", {x, -0.3f, 0});
+        leg->legRoot = Child(*legs, "Hip", {x, -0.15f, 0});
+        leg->footTarget = Child(*legs, "Foot", {x, -0.55f, 0});
         leg->moveDeltaTransform = &root;
-        leg->prediction = 4;
-        leg->stepSpeed = 4;
-        leg->upCurve = {{0, 0}, {0.5f, 0.1f}, {1, 0}};
+        leg->prediction = 5;
+        leg->stepSpeed = 14;  // a full two-foot cycle in ~0.15 s keeps the feet under a running body
+        leg->upCurve = {{0, 0}, {0.5f, 0.14f}, {1, 0}};
         leg->forwardCurve = {{0, 0}, {1, 1}};
-        Entity* knee = Child(*leg->legRoot, "Knee", {0.05f, -0.08f, 0});
+        Entity* knee = Child(*leg->legRoot, "Knee", {0.06f, -0.2f, 0});
         BodyPartRenderer* limb = Limb(*joint, &leg->legRoot->transform(), &knee->transform(),
                                       &leg->footTarget->transform(), 4);
         player->partRenderers.push_back(limb->line);
@@ -109,15 +109,17 @@ void BuildRig(Entity& root, Player* player, Entity* legs, Entity* armL, Entity* 
     }
     pair[0]->otherLeg = pair[1];
     pair[1]->otherLeg = pair[0];
-    // Suspension: at the resting height (the ray meets the floor 0.725 below its raised origin) the
-    // spring just carries the built-in pull; lower it pushes harder, higher it lets go. Walking adds a bob.
+    // Suspension: the ray starts 0.15 above the body's centre (0.5 above the cast point). At the resting
+    // height (the floor 0.7 below that, the centre 0.55 over the floor, so the torso clears it by a leg)
+    // the spring just carries the built-in pull; lower it pushes harder, higher it lets go. Walking adds a
+    // bob.
     auto* suspension = legs->AddComponent<LegRaycasters>();
     suspension->player = player;
     suspension->mask = ground;
-    suspension->legCastPositions = {legs};
+    suspension->legCastPositions = {Child(*legs, "LegCast", {0, -0.35f, 0})};
     suspension->force = PlayerVelocity::kBuiltInPull;
     suspension->drag = 4;
-    suspension->animationCurve = {{0.55f, 1.6f}, {0.725f, 1}, {0.85f, 0}};
+    suspension->animationCurve = {{0.5f, 1.6f}, {0.7f, 1}, {0.85f, 0}};
     suspension->wobbleCurve = {{0, 0}, {0.5f, 0.04f}, {1, 0}};
     suspension->forceCurve = {{0, 0}, {0.5f, 2}, {1, 0}};
     suspension->legs = {pair[0], pair[1]};

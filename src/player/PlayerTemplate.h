@@ -23,8 +23,8 @@ struct PlayerTuning {
     // The extra pull grows over the first half second in the air.
     float gravityForce = 10;
     float exponent = 1;
-    // Feet circle just under the resting body (the collision push lets it sink to 3/4 of its radius).
-    engine::Vector2 feetOffset{0, -0.2f};
+    // Feet circle at the soles: the legs hold the body's centre about 0.5 over the floor.
+    engine::Vector2 feetOffset{0, -0.45f};
     float checkRadius = 0.1f;
 };
 

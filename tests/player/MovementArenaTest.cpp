@@ -48,8 +48,8 @@ TEST_F(MovementArenaTest, CharacterLandsOnTheFloorAndIsGrounded) {
     Land();
     EXPECT_TRUE(player->movement->isGrounded) << "feet circle";
     EXPECT_TRUE(player->isGrounded) << "contact report";
-    EXPECT_GT(Y(), kFloorTop);
-    EXPECT_LT(Y(), kFloorTop + PlayerTemplate::Tuning().bodyRadius);
+    EXPECT_GT(Y(), kFloorTop + PlayerTemplate::Tuning().bodyRadius) << "stands on its legs, torso clear";
+    EXPECT_LT(Y(), kFloorTop + 0.8f);
     float settled = Y();
     StepSeconds(1.0f);
     EXPECT_NEAR(Y(), settled, 0.05f) << "rests, does not sink or bounce";
