@@ -66,6 +66,9 @@ void PlayerCollision::FixedUpdate() {
         Vector2 p = h.point;
         float d = Vector2::Distance(here, p);
         Vector2 n = (here - p).normalized();
+        // One-way platforms hold the body only from above: rising through one or touching it from below
+        // or the side passes.
+        if (h.collider && h.collider->usedByEffector() && (n.y < 0.5f || (vel && vel->velocity.y > 0.01f))) continue;
         float pen = engine::Mathf::Clamp(r - d, 0.0f, 10.0f);
         float push = engine::Mathf::Clamp(r2 - d, 0.0f, 10.0f);
         if (vel && (vel->simulated || !vel->isKinematic)) {

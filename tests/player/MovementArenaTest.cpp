@@ -5,6 +5,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/PlatformEffector2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "player/Gravity.h"
 #include "player/PlayerFixture.h"
@@ -69,6 +70,35 @@ TEST_F(MovementArenaTest, JumpRisesAboutThreeBodyHeightsAndComesBack) {
     EXPECT_LT(heights, 3.5f);
     EXPECT_NEAR(Y(), rest, 0.05f);
     EXPECT_TRUE(player->isGrounded);
+}
+
+// A one-way platform 1.5 over the floor (the step the maps use) is jumped onto from right under it,
+// and then holds the character up; a solid one in the same place stops the head.
+TEST_F(MovementArenaTest, JumpGoesUpThroughAOneWayPlatformAndLandsOnIt) {
+    for (bool oneWay : {true, false}) {
+        SCOPED_TRACE(oneWay ? "one-way" : "solid");
+        engine::Entity* e = scene().CreateEntity("Ledge");
+        e->SetLayer(MapLayers::kGround);
+        e->transform().SetPosition({-6, kFloorTop + 1.25f, 0});  // top 1.5 over the floor
+        auto* box = e->AddComponent<engine::BoxCollider2D>();
+        box->SetSize({4, 0.5f});
+        if (oneWay) {
+            e->AddComponent<engine::PlatformEffector2D>();
+            box->SetUsedByEffector(true);
+        }
+        Land(-6);
+        float rest = Y();
+        EXPECT_LT(rest, kFloorTop + 1) << "starts on the floor under the ledge";
+        player->movement->Jump(false, 1);
+        StepSeconds(1.5f);
+        if (oneWay)
+            EXPECT_NEAR(Y() - rest, 1.5f, 0.15f) << "stands on the ledge";
+        else
+            EXPECT_NEAR(Y(), rest, 0.05f) << "bumped its head and came back down";
+        engine::Destroy(e);
+        engine::Destroy(player->entity());
+        StepFrames(2);
+    }
 }
 
 TEST_F(MovementArenaTest, JumpButtonInTheAirWaitsForTheJumpRate) {

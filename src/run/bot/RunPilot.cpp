@@ -1,0 +1,234 @@
+#include "run/bot/RunPilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/GameManager.h"
+#include "platform/Scene.h"
+#include "platform/SceneManager.h"
+#include "platform/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/physics/EdgeCollider2D.h"
+#include "player/Player.h"
+#include "player/PlayerAttack.h"
+#include "player/PlayerMovement.h"
+#include "player/PlayerVelocity.h"
+#include "run/GameController.h"
+#include "run/MapDetail.h"
+#include "run/MapLayers.h"
+#include "run/WinOpen.h"
+
+using engine::Vector2;
+
+namespace {
+constexpr float kReplanEvery = 0.5f;
+constexpr float kArrive = 0.3f;       // close enough to a waypoint's x
+constexpr float kTooClose = 2.2f;     // back off from an enemy nearer than this
+constexpr float kStuckAfter = 1.2f;   // seconds without getting closer before a jump to get loose
+constexpr float kJumpHold = 0.12f;
+
+Vector2 Feet() {
+    engine::Vector3 p = Player::Instance->transform()->position();
+    return {p.x, p.y - 0.5f};
+}
+
+bool Grounded() {
+    Player* p = Player::Instance;
+    return p->isGrounded || (p->movement && p->movement->isGrounded);
+}
+
+engine::Entity* NearestEnemy(Vector2 from) {
+    GameController* gc = GameController::Instance;
+    if (!gc) return nullptr;
+    engine::Entity* best = nullptr;
+    float bestD = 1e9f;
+    for (const engine::EntityRef& r : gc->targetEnemies) {
+        engine::Entity* e = r.get();
+        if (!e || !e->activeInHierarchy() || !e->CompareTag("Enemy")) continue;
+        engine::Vector3 p = e->transform().position();
+        float d = Vector2::Distance(from, {p.x, p.y});
+        if (d < bestD) {
+            bestD = d;
+            best = e;
+        }
+    }
+    return best;
+}
+}  // namespace
+
+void RunPilot::Release() {
+    engine::Input::SetVirtualAxis("Horizontal", 0);
+    engine::Input::SetVirtualButton("Jump", false);
+    axis_ = 0;
+    jumpHeld_ = 0;
+}
+
+bool RunPilot::EnsureGraph() {
+    engine::Scene* scene = engine::SceneManager::Get().GetActiveScene();
+    MapDetail* detail = scene ? scene->FindObjectOfType<MapDetail>() : nullptr;
+    if (!detail) return false;
+    GameManager* hub = GameManager::Instance;
+    // The gate's barrier stands until a second after the map is cleared: plan again once it is gone.
+    bool cleared = hub && hub->gameState == GameState::Win && !scene->FindObjectOfType<WinOpen>();
+    if (map_.get() == detail->entity() && cleared == builtCleared_) return nav_.nodeCount() > 0;
+    map_ = detail->entity()->ref();
+    builtCleared_ = cleared;
+    engine::Rect area(-16, -9, 32, 18);
+    // The camera bounds are an edge chain kept out of the physics: read its corners.
+    if (auto* edge = dynamic_cast<engine::EdgeCollider2D*>(detail->Confinner); edge && edge->points().size() >= 2) {
+        Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (Vector2 p : edge->points()) {
+            engine::Vector3 w = edge->transform()->TransformPoint({p.x, p.y, 0});
+            lo = {std::min(lo.x, w.x), std::min(lo.y, w.y)};
+            hi = {std::max(hi.x, w.x), std::max(hi.y, w.y)};
+        }
+        if (hi.x - lo.x > 1 && hi.y - lo.y > 1) area = engine::Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    }
+    nav_.Build(area, 1 << MapLayers::kGround);
+    path_.clear();
+    goalNode_ = -1;
+    replanIn_ = 0;
+    return nav_.nodeCount() > 0;
+}
+
+void RunPilot::ChooseGoal() {
+    Vector2 feet = Feet();
+    GameManager* hub = GameManager::Instance;
+    bool cleared = hub && hub->gameState == GameState::Win;
+    engine::Scene* scene = engine::SceneManager::Get().GetActiveScene();
+    if (!cleared) {
+        // An angel map is cleared from the first frame; before that the goal is the nearest enemy.
+        if (engine::Entity* e = NearestEnemy(feet)) {
+            engine::Vector3 p = e->transform().position();
+            goal_ = {p.x, p.y};
+            return;
+        }
+    }
+    if (scene) {
+        if (engine::Entity* angel = scene->FindWithTag("Angel"); angel && angel->activeInHierarchy()) {
+            engine::Vector3 p = angel->transform().position();
+            goal_ = {p.x, p.y};
+            return;
+        }
+    }
+    if (MapDetail* d = scene ? scene->FindObjectOfType<MapDetail>() : nullptr) goal_ = {d->winGatePos.x, d->winGatePos.y};
+}
+
+void RunPilot::Replan(Vector2 feet) {
+    int from = nav_.NodeUnder(feet);
+    int to = nav_.NodeUnder(goal_);
+    goalNode_ = to;
+    if (!nav_.Path(from, to, path_)) {
+        // Out of reach (a flyer high up): get as close as the graph allows under it.
+        to = nav_.NodeNear(goal_);
+        if (!nav_.Path(from, to, path_)) path_.clear();
+    }
+    next_ = path_.size() > 1 ? 1 : 0;
+}
+
+void RunPilot::Press(float axis, bool jump, float dt) {
+    axis_ = axis;
+    engine::Input::SetVirtualAxis("Horizontal", axis);
+    if (jump && jumpHeld_ <= 0) jumpHeld_ = kJumpHold;
+    engine::Input::SetVirtualButton("Jump", jumpHeld_ > 0);
+    if (jumpHeld_ > 0) jumpHeld_ -= dt;
+}
+
+void RunPilot::Step(float dt) {
+    Player* player = Player::Instance;
+    GameManager* hub = GameManager::Instance;
+    if (!player || !hub || !EnsureGraph() ||
+        (hub->gameState != GameState::Playing && hub->gameState != GameState::Win)) {
+        Release();
+        return;
+    }
+    Vector2 feet = Feet();
+    bool grounded = Grounded();
+    ChooseGoal();
+
+    // Fighting: the character aims and fires by itself, so holding a spot it can see from is enough.
+    bool fighting = hub->gameState == GameState::Playing;
+    if (fighting && player->attack) {
+        if (engine::Entity* target = player->attack->targetToAim.get(); target && target->CompareTag("Enemy")) {
+            engine::Vector3 tp = target->transform().position();
+            Vector2 body{feet.x, feet.y + 0.5f};
+            Vector2 d = Vector2{tp.x, tp.y} - body;
+            if (d.magnitude() < 9) {
+                float away = d.magnitude() < kTooClose ? (d.x > 0 ? -1.0f : 1.0f) : 0.0f;
+                // Jump over a walker that has closed in; otherwise stand and shoot.
+                bool hop = d.magnitude() < kTooClose * 0.7f && grounded;
+                Press(away, hop, dt);
+                sinceProgress_ = 0;
+                return;
+            }
+        }
+    }
+
+    replanIn_ -= dt;
+    int goalNow = nav_.NodeUnder(goal_);
+    if (path_.empty() || replanIn_ <= 0 || goalNow != goalNode_ || (grounded && !wasGrounded_)) {
+        if (goalNow != goalNode_) {
+            bestDistance_ = Vector2::Distance(feet, goal_);
+            sinceProgress_ = 0;
+        }
+        Replan(feet);
+        replanIn_ = kReplanEvery;
+    }
+    wasGrounded_ = grounded;
+
+    bool jump = false;
+    float dir = 0;
+    if (path_.size() < 2 || next_ >= path_.size()) {
+        // On the goal's surface (or lost): walk straight at it.
+        float dx = goal_.x - feet.x;
+        dir = std::fabs(dx) > kArrive ? (dx > 0 ? 1.0f : -1.0f) : 0.0f;
+    } else {
+        int from = path_[next_ - 1];
+        int to = path_[next_];
+        Vector2 a = nav_.node(from).point;
+        Vector2 b = nav_.node(to).point;
+        MapNavigator::Link link = nav_.LinkBetween(from, to);
+        dir = b.x > feet.x ? 1.0f : -1.0f;
+        if (link == MapNavigator::Link::Jump && grounded) {
+            // The air gives a third of the ground's control, so a long jump needs a run-up: back off
+            // from the take-off point, then run through it and jump there.
+            float towards = b.x > a.x ? 1.0f : -1.0f;
+            float speed = player->body ? player->body->velocity.x * towards : 0;
+            bool longJump = std::fabs(b.x - a.x) > 1.0f;
+            if (longJump && speed < 3.0f && !runningUp_) runningUp_ = true;
+            if (runningUp_) {
+                dir = -towards;
+                float back = (feet.x - a.x) * -towards;
+                if (back > 1.5f || (speed < -2.0f && back > 0.8f)) runningUp_ = false;
+                if (sinceProgress_ > 0.6f) runningUp_ = false;  // a wall behind: go with what we have
+            } else if (std::fabs(feet.x - a.x) <= kArrive * 1.5f) {
+                jump = !longJump || speed >= 3.0f;
+                dir = towards;
+            } else {
+                dir = a.x > feet.x ? 1.0f : -1.0f;
+            }
+        } else {
+            runningUp_ = false;
+        }
+        if (std::fabs(b.x - feet.x) < kArrive && std::fabs(b.y - feet.y) < 0.6f && grounded) {
+            ++next_;
+            dir = 0;
+        }
+    }
+
+    // Stuck against something the graph missed, or under a goal it cannot see a way to: hop and plan
+    // again.
+    float dist = Vector2::Distance(feet, goal_);
+    if (dist < bestDistance_ - 0.2f) {
+        bestDistance_ = dist;
+        sinceProgress_ = 0;
+    } else if (dist > 1.0f) {
+        sinceProgress_ += dt;
+    }
+    if (sinceProgress_ > kStuckAfter && grounded) {
+        jump = true;
+        sinceProgress_ = 0;
+        replanIn_ = 0;
+    }
+    Press(dir, jump, dt);
+}
