@@ -36,6 +36,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // A headless bot run is a simulation: a steady 60 frames per simulated second, however fast the
+    // machine runs them.
+    if (flags.autoplay && options.headless && options.fixedDt <= 0) options.fixedDt = 1.0f / 60.0f;
+
     engine::PersistenceModule::Options persistOptions;
     persistOptions.dataDir = options.dataDir;
     if (flags.inspect) {

@@ -3,7 +3,12 @@
 // (the renderers still cull, as a headless run does); the second draws every frame, and the render cost is
 // its frame time minus the first pass's. reload_ms is the time to rebuild the run scene for the next map
 // (the load request plus the frame that performs it).
-// Usage: run_map [--map NAME]   (NAME under assets/Resources, default Test/Arena); RUNMAP_LOG=1 shows the log
+// On a wave map the real enemies fight back: the enemies placed in the map (a boss on the last map of
+// waves 3 to 5) are made tough enough to last the measurement, spawned ones and a boss's minions die as in
+// play. The character carries every shot perk and the enemy-side ones (poison, burn, ice, freeze, chain,
+// death blast). A second line reports the peak resident memory of the process.
+// Usage: run_map [--map NAME|boss]   (NAME under assets/Resources, default Test/Arena; "boss" is the
+// heaviest boss map to run, the last of wave 3 with the flying boss); RUNMAP_LOG=1 shows the log
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +16,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+
+#include <sys/resource.h>
 
 #include "core/DataGame.h"
 #include "core/GameInterfaces.h"
@@ -26,6 +33,8 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/OffscreenRenderer.h"
 #include "platform/render/RenderModule.h"
+#include "enemies/core/Enemy.h"
+#include "enemies/templates/EnemyTemplates.h"
 #include "player/Player.h"
 #include "player/PlayerTemplate.h"
 #include "player/bullets/PlayerBulletTemplates.h"
@@ -41,6 +50,7 @@ constexpr int kFrames = 60 * 60;
 constexpr int kTargets = 40;
 constexpr int kTargetLayer = 12;
 constexpr const char* kTargetTemplate = "Bench/Target";
+constexpr const char* kHeaviestBossMap = "Wave3/Map30";  // the flying boss: the costliest of the three to run
 
 // Soaks up every shot for the whole run so the emitters always have something to hit.
 class BenchTarget final : public engine::Component, public IHealth, public IFlamethrower {
@@ -98,6 +108,26 @@ void PlaceTargets() {
     }
 }
 
+// The enemies the map placed hold out for the whole run, so the fight (a boss's attack cycle and
+// summons) goes on while it is measured.
+int HardenPlacedEnemies() {
+    int n = 0;
+    for (const auto& e : engine::ActiveScene().entities()) {
+        Enemy* enemy = e->GetComponent<Enemy>();
+        if (!enemy || !e->activeInHierarchy()) continue;
+        enemy->EnemyHealth = 1000000000;
+        enemy->currentEnemyHealth = 1e9f;
+        ++n;
+    }
+    return n;
+}
+
+double PeakMemoryMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
 double NowMs() {
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
@@ -111,6 +141,8 @@ bool StartMap(engine::App& app) {
     if (!Player::Instance) return false;
     PlaceTargets();
     app.Frame(kDt);
+    const int hardened = HardenPlacedEnemies();
+    if (hardened > 0) std::fprintf(stderr, "enemies_placed=%d (made to last the run)\n", hardened);
     return true;
 }
 
@@ -127,8 +159,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--map") == 0 && i + 1 < argc) {
             map = argv[++i];
+            if (map == "boss") map = kHeaviestBossMap;
         } else {
-            std::fprintf(stderr, "usage: %s [--map NAME]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--map NAME|boss]\n", argv[0]);
             return 2;
         }
     }
@@ -162,6 +195,7 @@ int main(int argc, char** argv) {
     app.Frame(kDt);
     PlayerTemplate::Register();
     RegisterPlayerBulletTemplates();
+    RegisterEnemyTemplates();
     RegisterTarget();
     engine::Physics2D::IgnoreLayerCollision(kTargetLayer, MapLayers::kPlayer);
     const engine::EntityTemplate* arena = TiledMap::LoadTemplate(map);
@@ -189,6 +223,12 @@ int main(int argc, char** argv) {
     record.isMultipleShot = true;
     record.isDoubleBarrel = true;
     record.isFlamethrower = true;
+    record.isPoisonShot = true;
+    record.isFireShot = true;
+    record.isIceShots = true;
+    record.isFreezeShot = true;
+    record.isChainShot = true;
+    record.isDeathBlast = true;
 
     if (!StartMap(app)) {
         std::fprintf(stderr, "run_map: the run scene did not spawn the character\n");
@@ -223,5 +263,6 @@ int main(int argc, char** argv) {
 
     std::printf("update_physics_ms_per_frame=%.3f render_ms_per_frame=%.3f reload_ms=%.2f\n", updateMs,
                 fullMs > updateMs ? fullMs - updateMs : 0.0, reloadMs);
+    std::printf("peak_memory_mb=%.1f\n", PeakMemoryMb());
     return 0;
 }

@@ -2,7 +2,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include <iostream>
+
+#include "core/ContentCheck.h"
 #include "core/StartScene.h"
+#include "enemies/templates/EnemyTemplates.h"
+#include "menu/MenuScene.h"
+#include "perks/PerkModule.h"
 #include "platform/Entity.h"
 #include "services/AdlinkBridge.h"
 #include "services/AdsAdlinkManager.h"
@@ -12,11 +18,18 @@
 #include "player/PlayerTemplate.h"
 #include "player/bullets/PlayerBulletTemplates.h"
 #include "run/MainGameScene.h"
+#include "run/bot/AutoPlayer.h"
 
 void AddGameFlags(CLI::App& cli, GameFlags& flags) {
     cli.add_flag("--inspect", flags.inspect,
                  "Print the data folder's preferences and save files as one JSON document, then exit");
     cli.add_flag("--dev", flags.dev, "Show the developer strip (boss and video test entries) in the menu");
+    cli.add_flag("--check-content", flags.checkContent,
+                 "Load every data file, template and map; print 'content ok: ...' or one line per problem");
+    cli.add_flag("--autoplay", flags.autoplay,
+                 "A bot plays the game with the player's inputs; a headless run ends with a 'run summary:' line");
+    cli.add_option("--autoplay-waves", flags.autoplayWaves, "With --autoplay: end the run after N completed waves")
+        ->check(CLI::PositiveNumber);
     cli.add_option("--show-ad", flags.showAd,
                    "Show one advert (interstitial or rewarded) as soon as it is loaded, to look at the ad panel");
 }
@@ -24,6 +37,11 @@ void AddGameFlags(CLI::App& cli, GameFlags& flags) {
 std::string CheckGameFlags(const GameFlags& flags, const engine::AppOptions& options) {
     if (flags.inspect && (!options.screenshot.empty() || !options.startScene.empty()))
         return "--inspect prints the data folder and exits; it takes no --scene or --screenshot";
+    if (flags.checkContent && (flags.inspect || !options.startScene.empty()))
+        return "--check-content runs no scene; it takes no --scene or --inspect";
+    if (flags.autoplayWaves > 0 && !flags.autoplay) return "--autoplay-waves needs --autoplay";
+    if (flags.autoplay && (flags.inspect || flags.checkContent))
+        return "--autoplay plays the game; it takes no --inspect or --check-content";
     if (!flags.showAd.empty() && flags.showAd != "interstitial" && flags.showAd != "rewarded")
         return "--show-ad takes interstitial or rewarded, got '" + flags.showAd + "'";
     return {};
@@ -63,13 +81,20 @@ private:
 };
 }  // namespace
 
-std::string SetUpGame(engine::App&, const engine::AppOptions& options, const GameFlags& flags) {
+std::string SetUpGame(engine::App& app, const engine::AppOptions& options, const GameFlags& flags) {
     // Templates the hub and the run scene look up by name must exist before the start scene builds.
     PlayerTemplate::Register();
     RegisterPlayerBulletTemplates();
+    RegisterEnemyTemplates();
+    RegisterPerkTemplates();
     GameScenes::SetRunBuilder(BuildMainGameScene, PreloadMainGameScene);
+    RegisterMenuScene(flags.dev);
     RegisterGameScenes();
     auto& sm = engine::SceneManager::Get();
+    if (flags.checkContent) {
+        app.Quit(ContentCheck::Print(ContentCheck::Run(sm.CreateEmptyActive("ContentCheck")), std::cout));
+        return {};
+    }
     std::string first = options.startScene;
     if (first.empty()) first = kStartSceneName;
     if (sm.BuildIndexOf(first) < 0) {
@@ -81,6 +106,10 @@ std::string SetUpGame(engine::App&, const engine::AppOptions& options, const Gam
         return "unknown scene '" + first + "' (scenes: " + names + ")";
     }
     sm.LoadImmediately(first);
+    if (flags.autoplay) {
+        engine::Entity* bot = sm.persistentScene().CreateEntity("AutoPlayer");
+        bot->AddComponent<AutoPlayer>()->wavesToPlay = flags.autoplayWaves;
+    }
     if (!flags.showAd.empty()) {
         engine::Entity* e = sm.persistentScene().CreateEntity("ShowAdWhenLoaded");
         e->AddComponent<ShowAdWhenLoaded>(flags.showAd == "rewarded");
@@ -88,4 +117,8 @@ std::string SetUpGame(engine::App&, const engine::AppOptions& options, const Gam
     return {};
 }
 
-int FinishGame(engine::App&, const GameFlags&, int code) { return code; }
+int FinishGame(engine::App& app, const GameFlags& flags, int code) {
+    if (flags.autoplay && app.options().headless)
+        std::cout << AutoPlayer::LastSummary() << std::endl;
+    return code;
+}

@@ -16,6 +16,9 @@ struct GameFlags {
     bool inspect = false;  // print the data folder's preferences and save files as JSON, then exit
     bool dev = false;      // show the developer strip in the menu
     std::string showAd;    // "interstitial" or "rewarded": show one advert as soon as it is loaded
+    bool checkContent = false;  // load every data file, template and map, report, exit
+    bool autoplay = false;      // a bot plays through the player's inputs
+    int autoplayWaves = 0;      // with autoplay: end after this many completed waves (0: no limit)
 };
 
 void AddGameFlags(CLI::App& cli, GameFlags& flags);

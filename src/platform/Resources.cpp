@@ -51,6 +51,13 @@ const EntityTemplate* Resources::FindTemplate(const std::string& path) {
     return it == t.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> Resources::TemplatePaths() {
+    std::vector<std::string> paths;
+    paths.reserve(templates().size());
+    for (const auto& [path, tpl] : templates()) paths.push_back(path);
+    return paths;
+}
+
 const EntityTemplate* Resources::Load(const std::string& path) {
     const EntityTemplate* t = FindTemplate(path);
     if (!t) Debug::LogErrorf("Resource not found: '{}'", path);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "platform/Math.h"
 
@@ -29,6 +30,8 @@ public:
     // nullptr (and one log line) when nothing is registered under the path.
     static const EntityTemplate* Load(const std::string& path);
     static const EntityTemplate* FindTemplate(const std::string& path);  // silent
+    // Every registered template path, in name order (content checks walk them all).
+    static std::vector<std::string> TemplatePaths();
 
     template <typename T>
     static void Register(const std::string& path, std::shared_ptr<T> obj) {

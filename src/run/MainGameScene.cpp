@@ -16,19 +16,17 @@
 #include "rig/CameraBounds.h"
 #include "rig/CameraFollow.h"
 #include "run/GameController.h"
+#include "enemies/templates/EnemyTemplates.h"
 #include "run/LevelSystem.h"
 #include "run/MapController.h"
 #include "run/MapLayers.h"
 #include "run/TiledMap.h"
+#include "run/ui/RunScreens.h"
+#include "run/ui/RunUiArt.h"
 
 namespace {
 
 constexpr float kMapScreenHalfHeight = 9;
-
-// One bar colour per wave, matching the waves' palette.
-const engine::Color kWaveColors[] = {
-    {0.35f, 0.85f, 1.0f, 1}, {0.55f, 1.0f, 0.5f, 1}, {1.0f, 0.8f, 0.3f, 1}, {1.0f, 0.45f, 0.35f, 1}, {0.8f, 0.5f, 1.0f, 1},
-};
 
 void BuildExperienceBar(engine::Scene& scene) {
     if (LevelSystem::Instance) return;  // the bar of an earlier map of this run carries on
@@ -50,7 +48,7 @@ void BuildExperienceBar(engine::Scene& scene) {
     auto* bar = root->AddComponent<LevelSystem>();
     bar->image = img;
     bar->levelTxt = txt;
-    bar->colors.assign(std::begin(kWaveColors), std::end(kWaveColors));
+    bar->colors = run_ui_art::WaveColors();  // the accent the run's buttons take
 }
 
 }  // namespace
@@ -70,18 +68,9 @@ void BuildMainGameScene(engine::Scene& scene) {
     gc->waveData = DataAssets::Waves();
     gc->enemyBulletHolder = engine::EntityRef(scene.CreateEntity("EnemyBulletHolder"));
     gc->customDamageHolder = engine::EntityRef(scene.CreateEntity("CustomDamageHolder"));
+    EnemyTemplates::AssignRunEffects(*gc);
 
-    engine::Canvas* hud = engine::CreateCanvas(scene, "RunCanvas", 10);
-    engine::Entity* waveText = engine::CreateUiElement(hud->entity(), "TextWave", {40, -30}, {400, 60});
-    auto* wrt = waveText->GetComponent<engine::RectTransform>();
-    wrt->SetAnchors({0, 1}, {0, 1});
-    wrt->SetPivot({0, 1});
-    gc->textWave = waveText->AddComponent<engine::UiText>();
-    engine::Entity* gun = engine::CreateUiElement(hud->entity(), "GunImg", {-40, -30}, {160, 80});
-    auto* grt = gun->GetComponent<engine::RectTransform>();
-    grt->SetAnchors({1, 1}, {1, 1});
-    grt->SetPivot({1, 1});
-    gc->GunImg = gun->AddComponent<engine::UiImage>();
+    BuildRunScreens(scene, gc);
 
     // The fade covers everything, so it is the top canvas.
     engine::Canvas* fadeCanvas = engine::CreateCanvas(scene, "FadeCanvas", 100);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "enemies/movement/PlatformController.h"
 #include "platform/Debug.h"
 #include "platform/Entity.h"
 #include "platform/Resources.h"
@@ -210,6 +211,7 @@ std::shared_ptr<TiledMap> TiledMap::Parse(const std::string& mapName, const std:
                     g.position = centre;
                     if (!isPoint) g.barrierSize = {ow / tw, oh / th};
                     g.scanRadius = r.Float(o, "scanRadius", g.scanRadius, 0.05f, 10.0f);
+                    g.barrier = r.Bool(o, "barrier", true);
                     if (g.scanRadius * 2 >= std::min(g.barrierSize.x, g.barrierSize.y))
                         r.Fail("the gate's scanRadius must fit inside its barrier");
                     map->gate = g;
@@ -319,6 +321,8 @@ void TiledMap::Build(engine::Entity& root) const {
         if (s.oneWay) {
             e->AddComponent<engine::PlatformEffector2D>();
             col->SetUsedByEffector(true);
+            // Pushing down on a one-way platform drops the character through it.
+            e->AddComponent<PlatformController>()->layerMaskPlayer = 1 << MapLayers::kPlayer;
         }
         detail->listPlatformColl.push_back(col);
     }
@@ -347,7 +351,8 @@ void TiledMap::Build(engine::Entity& root) const {
         portal->outlineWidth = 0.08f;
         detail->wwinGate = engine::EntityRef(g);
         detail->winGatePos = engine::Vector3(gate->position.x, gate->position.y, 0);
-
+    }
+    if (gate && gate->barrier) {
         engine::Entity* barrier = Child(root, "WinOpen", gate->position);
         barrier->AddComponent<WinOpen>();
         engine::Entity* wall = barrier->CreateChild("Barrier");

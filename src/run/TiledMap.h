@@ -47,6 +47,7 @@ struct MapGate {
     engine::Vector2 position;
     engine::Vector2 barrierSize{1.5f, 2.5f};
     float scanRadius = 0.5f;
+    bool barrier = true;  // false: open from the start (maps without a fight: the wave's start, the angel)
 };
 
 class TiledMap {

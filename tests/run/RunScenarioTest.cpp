@@ -2,6 +2,7 @@
 // opens, the character walks through it and the next map loads with the run record carried over.
 #include <gtest/gtest.h>
 
+#include "core/DataAssets.h"
 #include "core/DataGame.h"
 #include "core/HubFixture.h"
 #include "platform/Resources.h"
@@ -35,6 +36,8 @@ TEST_F(RunScenarioTest, ClearTheMapWalkThroughTheGateAndCarryTheRunOn) {
     for (const char* name : {"Wave1/Map1", "Wave1/Map2"}) engine::Resources::RegisterTemplate(name, arena->build);
     engine::SceneManager::Get().Register("MainGame", BuildMainGameScene);
 
+    // The arena stands in for the wave's maps 1 and 2: start where its target is in the line of fire.
+    for (size_t level : {1u, 2u}) DataAssets::Waves()->waveInfos[0].playerPos[level] = {-8, -2, 0};
     DataGame::WaveIdData(0);
     DataGame::LevelIdData(1);
     DataGame::ExpLevelidData(0);

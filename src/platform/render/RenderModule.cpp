@@ -21,6 +21,8 @@ RenderModule::RenderModule(const AppOptions& o) : screenshotPath_(o.screenshot),
         if (!renderer_) Debug::LogWarningf("No window ({}); drawing offscreen instead", error);
     }
     if (!renderer_) renderer_ = std::make_unique<OffscreenRenderer>(o.width, o.height);
+    // Nobody looks at a headless run's frames: draw only the ones a screenshot asks for.
+    if (o.headless) drawEveryFrame_ = false;
     Renderer::SetCurrent(renderer_.get());
 }
 

@@ -12,6 +12,7 @@
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
+#include "platform/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -36,6 +37,19 @@ SDL_Event Finger(Uint32 type, engine::Vector2 screen) {
     return e;
 }
 
+// "Name" matches the button's entity, "Prefix*" any name starting so, "Panel/*" any button below an
+// entity named Panel.
+bool Matches(const std::string& rule, const engine::Entity& e) {
+    if (rule.size() > 2 && rule.compare(rule.size() - 2, 2, "/*") == 0) {
+        std::string_view panel(rule.data(), rule.size() - 2);
+        for (engine::Transform* t = e.transform().parent(); t; t = t->parent())
+            if (t->entity()->name() == panel) return true;
+        return false;
+    }
+    if (!rule.empty() && rule.back() == '*') return e.name().rfind(rule.substr(0, rule.size() - 1), 0) == 0;
+    return e.name() == rule;
+}
+
 bool InRun() {
     engine::Scene* s = engine::SceneManager::Get().GetActiveScene();
     return s && s->name() == GameScenes::kRun;
@@ -46,13 +60,13 @@ void AutoPlayer::Awake() {
     Instance = this;
     if (tapOrder.empty()) {
         // Panels over the run first (they pause it), then the run's own screens, then the menu.
-        tapOrder = {"SpinButton", "Card1",        "Card0",       "Card2",      "GiftButton0", "GiftButton1",
-                    "GiftButton2", "CloseGift",   "ReviveButton", "HomeButton", "CloseButton", "ClaimButton",
-                    "PlayButton"};
+        tapOrder = {"Card*", "GiftPanel/*", "GiftPanelVideo/*", "ReviveButton", "CloseButton", "HomeButton",
+                    "BtnPlay"};
     }
 }
 
 void AutoPlayer::OnDestroy() {
+    lastSummary_ = SummaryLine();
     pilot_.Release();
     if (Instance == this) Instance = nullptr;
 }
@@ -65,6 +79,8 @@ std::string AutoPlayer::SummaryLine() const {
     return line;
 }
 
+std::string AutoPlayer::LastSummary() { return Instance ? Instance->SummaryLine() : lastSummary_; }
+
 engine::Button* AutoPlayer::NextButton() const {
     engine::Button* best = nullptr;
     size_t bestRank = tapOrder.size();
@@ -74,7 +90,7 @@ engine::Button* AutoPlayer::NextButton() const {
             auto* b = e->GetComponent<engine::Button>();
             if (!b || !b->enabled() || !b->IsInteractable()) continue;
             for (size_t i = 0; i < bestRank; ++i)
-                if (tapOrder[i] == e->name()) {
+                if (Matches(tapOrder[i], *e)) {
                     best = b;
                     bestRank = i;
                     break;
@@ -98,6 +114,8 @@ void AutoPlayer::TrackRun() {
     if (!hub) return;
     int state = static_cast<int>(hub->gameState);
     if (state != lastState_) {
+        engine::Debug::Log("autoplay: game state " + std::to_string(state) + " in scene " +
+                           engine::SceneManager::Get().GetActiveScene()->name());
         if (hub->gameState == GameState::Lose) ++deaths;
         if (hub->gameState == GameState::Win) mapWasCleared_ = true;
         lastState_ = state;

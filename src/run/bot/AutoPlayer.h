@@ -34,6 +34,8 @@ public:
 
     // "run summary: frames=F sim_s=S maps_won=M deaths=D wave=W level=L coins=C"
     std::string SummaryLine() const;
+    // The line as it stood when the bot was last alive (the program's scenes end before its exit).
+    static std::string LastSummary();
 
     void Awake() override;
     void OnDestroy() override;
@@ -52,6 +54,7 @@ private:
     int startWave_ = -1;   // the stored wave when the bot started
     float quitIn_ = -1;    // real seconds left before the program ends, once the waves are done
 
+    static inline std::string lastSummary_;
     engine::Button* NextButton() const;
     void BeginTap(engine::Vector2 screen);
     void TrackRun();

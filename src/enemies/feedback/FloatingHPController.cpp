@@ -1,0 +1,108 @@
+#include "enemies/feedback/FloatingHPController.h"
+
+#include <algorithm>
+
+#include "core/EventDispatcher.h"
+#include "platform/Entity.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/render/TextMesh.h"
+
+using Observer::Callback;
+using Observer::EventDispatcher;
+
+FloatingHPController::FloatingHPController()
+    : onFloatingHP_(this, &FloatingHPController::SetFloatingHP),
+      onFloatingHPEnemy_(this, &FloatingHPController::SetFloatingHPE) {}
+
+void FloatingHPController::Awake() {
+    if (!text) text = entity()->GetComponentInChildren<engine::TextMesh>(true);
+    if (text && text->entity() != entity()) {
+        restPosition_ = text->entity()->transform().localPosition();
+        restScale_ = text->entity()->transform().localScale();
+    }
+}
+
+void FloatingHPController::OnEnable() {
+    LR = engine::Random::Range(0, 2);
+    Play(LR == 1 ? kDriftRight : kDriftLeft);
+    fading_ = false;
+    if (text) {
+        if (isEnemy) {
+            text->color = engine::Color::white();
+            text->outlineColor = engine::Color::black();
+        } else {
+            text->color = engine::Color::red();
+        }
+    }
+    // A text taken again while still registered from before must not listen twice.
+    StopListening();
+    auto& bus = EventDispatcher::Instance();
+    bus.RegisterListener(isEnemy ? EventID::FloatingHPEnemy : EventID::FloatingHP,
+                         isEnemy ? onFloatingHPEnemy_ : onFloatingHP_);
+    listening_ = true;
+    StartRoutine(ListenWindow());
+}
+
+void FloatingHPController::OnDisable() {
+    StopListening();
+}
+
+engine::Routine FloatingHPController::ListenWindow() {
+    co_await engine::WaitSeconds(kListenSeconds);
+    StopListening();
+}
+
+void FloatingHPController::StopListening() {
+    if (!listening_) return;
+    listening_ = false;
+    if (!EventDispatcher::HasInstance()) return;
+    auto& bus = EventDispatcher::Instance();
+    bus.RemoveListener(isEnemy ? EventID::FloatingHPEnemy : EventID::FloatingHP,
+                       isEnemy ? onFloatingHPEnemy_ : onFloatingHP_);
+}
+
+void FloatingHPController::SetFloatingHP(std::string t) {
+    if (text) text->SetText(std::move(t));
+}
+
+void FloatingHPController::SetFloatingHPE(std::string t) {
+    if (!text) return;
+    text->SetText(std::move(t));
+    // Each new number fades from where the text stands now.
+    fading_ = true;
+    fadeTime_ = 0;
+    fadeFrom_ = text->color.a;
+}
+
+void FloatingHPController::Play(const char* state) {
+    animation_ = state;
+    animationTime_ = 0;
+    ApplyDrift();
+}
+
+void FloatingHPController::ApplyDrift() {
+    if (!text || text->entity() == entity()) return;
+    const float t = std::min(animationTime_ / kDriftSeconds, 1.0f);
+    const float side = animation_ == kDriftRight ? kDriftSide : -kDriftSide;
+    // Rises fast and slows down (out-cubic), pops to full size in the first sixth.
+    const float u = 1 - (1 - t) * (1 - t) * (1 - t);
+    const float pop = kPopScale + (1 - kPopScale) * std::min(t * 6, 1.0f);
+    engine::Transform& tr = text->entity()->transform();
+    tr.SetLocalPosition(restPosition_ + engine::Vector3{side * u, kDriftRise * u, 0});
+    tr.SetLocalScale(restScale_ * pop);
+}
+
+void FloatingHPController::Update() {
+    const float dt = engine::Time::deltaTime;
+    if (animationTime_ < kDriftSeconds) {
+        animationTime_ += dt;
+        ApplyDrift();
+    }
+    if (fading_ && text) {
+        fadeTime_ += dt;
+        const float k = std::min(fadeTime_ / kFadeSeconds, 1.0f);
+        text->color.a = fadeFrom_ * (1 - k);
+        if (k >= 1) fading_ = false;
+    }
+}

@@ -1,0 +1,37 @@
+#include "enemies/shooters/BuletShotE7.h"
+
+#include "enemies/shooters/EnemyShotKit.h"
+#include "enemies/shooters/ShooterParts.h"
+#include "run/GameController.h"
+
+namespace kit = EnemyShotKit;
+
+void BuletShotE7::Start() {
+    Cache();
+}
+
+void BuletShotE7::Cache() {
+    if (cached_) return;
+    cached_ = true;
+    ShooterParts::FindCommon(*this);
+    ShooterParts::FindAudio(*this);
+    gameController = GameController::Instance;
+}
+
+void BuletShotE7::E7Shoott() {
+    // The flight sequence may call before this component's first frame.
+    Cache();
+    StartRoutine(E7Shoot());
+}
+
+engine::Routine BuletShotE7::E7Shoot() {
+    co_await engine::WaitSeconds(kBeforeAim);
+    kit::PointAt(*transform(), player);
+    if (!kit::IsPlaying(gameManager)) co_return;
+    co_await engine::WaitSeconds(kBeforeShot);
+    kit::PlayShotSound(audioManager);
+    const engine::Vector3 at = transform()->position();
+    const engine::Quaternion rot = transform()->rotation();
+    kit::Straight(kit::Launch(bullet, at, rot, enemy));
+    kit::Straight(kit::Launch(bullet, at + engine::Vector3(-0.5f, 0.8f, 0), rot, enemy));
+}

@@ -1,0 +1,219 @@
+#include "menu/energy/EnergyController2.h"
+
+#include <cstdio>
+
+#include "core/DataGame.h"
+#include "core/EventDispatcher.h"
+#include "core/GameStorage.h"
+#include "platform/Debug.h"
+#include "platform/ui/UiText.h"
+
+using engine::NextFrame;
+using engine::WaitSeconds;
+
+namespace {
+
+void SetText(const engine::ComponentRef<engine::UiText>& ref, const std::string& s) {
+    if (engine::UiText* t = ref.get()) t->SetText(s);
+}
+
+}  // namespace
+
+void EnergyController2::Awake() {
+    auto& bus = Observer::EventDispatcher::Instance();
+    bus.RegisterListener(EventID::SpendEnergy, Observer::Callback(this, &EnergyController2::SpendEnergy));
+    bus.RegisterListener(EventID::UpdateEnergyTxt,
+                         Observer::Callback(this, &EnergyController2::OnStoredEnergyChanged));
+}
+
+void EnergyController2::Start() {
+    if (!GameStorage::Prefs().HasKey(DataGame::Energy)) DataGame::EnergyData(maxEnergy);  // first launch
+    Load();
+    StartRestoring();
+    UpdateEnergy();
+}
+
+void EnergyController2::OnDisable() {
+    if (!loaded_) return;
+    // Routines end with the deactivation: a spend still counting down is settled here.
+    currentEnergy = DataGame::EnergyData() - (spending_ ? kRunCost : 0);
+    spending_ = false;
+    isRestoring = false;
+    Save();
+}
+
+DateTime EnergyController2::StringToDate(const std::string& text) {
+    if (text.empty()) return DateTime::Now();
+    if (auto d = DateTime::Parse(text)) return *d;
+    engine::Debug::LogError("Energy: unreadable stored time \"" + text + "\", the refill clock restarts now");
+    return DateTime::Now();
+}
+
+void EnergyController2::Load() {
+    currentEnergy = DataGame::EnergyData();
+    nextEnergyTime = StringToDate(DataGame::NextEnergyTimeData());
+    lastEnergyTime = StringToDate(DataGame::LastEnergyTimeData());
+    loaded_ = true;
+}
+
+void EnergyController2::Save() {
+    DataGame::EnergyData(currentEnergy);
+    DataGame::NextEnergyTimeData(nextEnergyTime.ToText());
+    DataGame::LastEnergyTimeData(lastEnergyTime.ToText());
+}
+
+void EnergyController2::UpdateEnergy() {
+    SetText(energyText, std::to_string(currentEnergy) + "/" + std::to_string(maxEnergy));
+}
+
+std::string EnergyController2::CountdownText() const {
+    int64_t left = nextEnergyTime - DateTime::Now();
+    if (left < 0) left = 0;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d:%d", static_cast<int>(left / 60 % 60), static_cast<int>(left % 60));
+    return buf;
+}
+
+void EnergyController2::UpdateEnergyTimer() {
+    const int meter = DataGame::EnergyData() - (spending_ ? kRunCost : 0);
+    if (meter >= maxEnergy) {
+        SetText(timerEnergy, "Full Energy");
+        overdueLogged_ = false;
+        return;
+    }
+    if (nextEnergyTime - DateTime::Now() < 0) {
+        // Only between the due time and the refill step that credits it.
+        if (!overdueLogged_) engine::Debug::Log("nope Update Energy!");
+        overdueLogged_ = true;
+        return;
+    }
+    overdueLogged_ = false;
+    SetText(timerEnergy, "Energy restoring in " + CountdownText());
+}
+
+void EnergyController2::StartRestoring() {
+    if (isRestoring) return;
+    restoreRoutine_ = StartRoutine(RestoreRoutine());
+}
+
+bool EnergyController2::CatchUp() {
+    const DateTime now = DateTime::Now();
+    // A clock set back never makes the wait longer than one period, and never pays out anything.
+    if (nextEnergyTime - now > restoreDuration) nextEnergyTime = AddDuration(now, restoreDuration);
+    if (lastEnergyTime > now) lastEnergyTime = now;
+    currentEnergy = DataGame::EnergyData();
+    DateTime d = nextEnergyTime;
+    bool added = false;
+    while (now > d && currentEnergy < maxEnergy) {
+        ++currentEnergy;
+        added = true;
+        if (lastEnergyTime > d) d = lastEnergyTime;
+        d = AddDuration(d, restoreDuration);
+    }
+    if (!added) return false;
+    nextEnergyTime = d;
+    lastEnergyTime = now;
+    Save();
+    UpdateEnergy();
+    Observer::EventDispatcher::Instance().PostEvent(EventID::UpdateEnergyTxt);
+    return true;
+}
+
+engine::Routine EnergyController2::RestoreRoutine() {
+    UpdateEnergyTimer();
+    isRestoring = true;
+    for (;;) {
+        if (DataGame::EnergyData() - (spending_ ? kRunCost : 0) >= maxEnergy) {
+            isRestoring = false;
+            UpdateEnergyTimer();
+            co_return;
+        }
+        // A spend counting down owns the meter; its points come in the step after it ends.
+        if (!spending_) CatchUp();
+        UpdateEnergyTimer();
+        co_await NextFrame();
+    }
+}
+
+void EnergyController2::SpendEnergy() {
+    if (spending_) {
+        // A second spend while the first counts down: the first is settled at once.
+        StopRoutine(spendRoutine_);
+        currentEnergy = DataGame::EnergyData() - kRunCost;
+        spending_ = false;
+        Save();
+        UpdateEnergy();
+    }
+    currentEnergy = DataGame::EnergyData();
+    if (currentEnergy < kRunCost) {
+        engine::Debug::Log("Out of Energy!!!");
+        return;
+    }
+    const bool wasFull = !isRestoring;
+    spending_ = true;
+    spendFrom_ = currentEnergy;
+    spendRoutine_ = StartRoutine(SpendDisplay());
+    if (isRestoring) return;
+    // The meter was full: the first point comes back one period after this spend.
+    if (wasFull) {
+        const DateTime now = DateTime::Now();
+        nextEnergyTime = AddDuration(now, restoreDuration);
+        lastEnergyTime = now;
+    }
+    StartRestoring();
+}
+
+engine::Routine EnergyController2::SpendDisplay() {
+    UpdateEnergyTimer();
+    const int s = currentEnergy;
+    for (;;) {
+        if (currentEnergy <= 0 || currentEnergy <= s - kRunCost) {
+            // Energy added elsewhere while the meter counted down (a reward) is kept.
+            currentEnergy += DataGame::EnergyData() - spendFrom_;
+            spending_ = false;
+            Save();
+            UpdateEnergy();
+            UpdateEnergyTimer();
+            Observer::EventDispatcher::Instance().PostEvent(EventID::UpdateEnergyTxt);
+            co_return;
+        }
+        --currentEnergy;
+        UpdateEnergy();
+        co_await WaitSeconds(kSpendStep);
+        UpdateEnergyTimer();
+    }
+}
+
+void EnergyController2::OnStoredEnergyChanged() {
+    if (!loaded_ || spending_) return;
+    // The text is the menu's counter, which refreshes itself on this event.
+    currentEnergy = DataGame::EnergyData();
+    if (currentEnergy < maxEnergy && !isRestoring) {
+        const DateTime now = DateTime::Now();
+        nextEnergyTime = AddDuration(now, restoreDuration);
+        lastEnergyTime = now;
+        StartRestoring();
+    }
+    UpdateEnergyTimer();
+}
+
+bool EnergyController2::TryStartRun() {
+    const int available = DataGame::EnergyData() - (spending_ ? kRunCost : 0);
+    if (available >= kRunCost) {
+        Observer::EventDispatcher::Instance().PostEvent(EventID::SpendEnergy);
+        return true;
+    }
+    engine::Debug::Log("Out of Energy!!!");
+    std::string why = "Not enough energy: a run takes " + std::to_string(kRunCost) + ".";
+    if (isRestoring) why += "\nNext point in " + CountdownText();
+    SetText(outOfEnergyText, why);
+    StopRoutine(noticeRoutine_);
+    noticeRoutine_ = StartRoutine(ShowNotice());
+    return false;
+}
+
+engine::Routine EnergyController2::ShowNotice() {
+    if (engine::Entity* e = outOfEnergyNotice.get()) e->SetActive(true);
+    co_await WaitSeconds(kNoticeTime);
+    if (engine::Entity* e = outOfEnergyNotice.get()) e->SetActive(false);
+}

@@ -1,0 +1,47 @@
+#include "menu/energy/EnergyMeter.h"
+
+#include "menu/MenuArt.h"
+#include "menu/MenuController.h"
+#include "menu/energy/EnergyController2.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
+
+using engine::Color;
+
+EnergyController2* BuildEnergyMeter(engine::Entity* root, MenuController* ctl) {
+    engine::Entity* host = engine::CreateUiElement(root, "EnergyMeter", {}, {10, 10});
+    auto* meter = host->AddComponent<EnergyController2>();
+    meter->restoreDuration = kMenuRestoreSeconds;
+    meter->maxEnergy = MenuController::kEnergyShownMax;
+    meter->energyText = ctl->energyTxt;
+    if (engine::UiText* counter = ctl->energyTxt.get()) {
+        engine::Entity* box = counter->transform()->parent()->entity();
+        engine::Entity* e = engine::CreateUiElement(box, "TimerEnergy", {0, -70}, {400, 40});
+        auto* t = e->AddComponent<engine::UiText>();
+        t->fontSize = 28;
+        t->SetColor(Color(0.8f, 1, 0.7f, 1));
+        t->outlineWidth = 2;
+        t->outlineColor = Color(0.06f, 0.05f, 0.09f, 1);
+        meter->timerEnergy = t;
+    }
+    engine::Entity* notice = engine::CreateUiElement(root, "OutOfEnergy", {0, -120}, {900, 170});
+    auto* bg = notice->AddComponent<engine::UiImage>();
+    bg->SetSprite(MenuArt::Panel(0));
+    bg->SetType(engine::UiImage::Type::Sliced);
+    bg->border = {MenuArt::kPanelBorder, MenuArt::kPanelBorder, MenuArt::kPanelBorder, MenuArt::kPanelBorder};
+    bg->raycastTarget = false;
+    auto* text = engine::CreateUiElement(notice, "Text", {}, {840, 150})->AddComponent<engine::UiText>();
+    text->fontSize = 40;
+    text->outlineWidth = 3;
+    text->outlineColor = Color(0.06f, 0.05f, 0.09f, 1);
+    text->wrap = true;
+    notice->SetActive(false);
+    meter->outOfEnergyNotice = notice->ref();
+    meter->outOfEnergyText = text;
+    ctl->playGate = [ref = engine::ComponentRef<EnergyController2>(meter)] {
+        EnergyController2* m = ref.get();
+        return !m || m->TryStartRun();
+    };
+    return meter;
+}

@@ -1,0 +1,133 @@
+#include "perks/GiftController.h"
+
+#include "core/EventDispatcher.h"
+#include "core/GameManager.h"
+#include "perks/PerkEffects.h"
+#include "platform/Debug.h"
+#include "platform/Ease.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+#include "platform/Tween.h"
+#include "player/Player.h"
+#include "run/GameController.h"
+#include "services/AdlinkBridge.h"
+#include "services/AudioManager.h"
+
+using Observer::EventDispatcher;
+
+namespace {
+
+// Grants look the character up when they land: a video may end after the panel, or the map, is gone.
+Player* Body() {
+    return Player::Instance;
+}
+
+void PostIcon(int id) {
+    EventDispatcher::Instance().PostEvent(EventID::UpdateActivePerks, id);
+}
+
+}  // namespace
+
+void GiftController::OnEnable() {
+    gameController = GameController::Instance;
+    if (gameController)
+        if (engine::Entity* banner = gameController->banner_.get()) banner->SetActive(false);
+    if (opened_) return;
+    opened_ = true;
+    EventDispatcher::Instance().PostEvent(EventID::Unmoveable);
+    if (GameManager::Instance) GameManager::Instance->gameState = GameState::Pausing;
+    audioManager = AudioManager::Instance;
+    player = Player::Instance;
+    if (engine::Entity* holder = GHolder.get())
+        engine::TweenScale(holder->transform(), engine::Vector3(1, 1, 1), 0.5f)
+            ->SetEase(engine::Ease::InBounce)
+            ->SetUpdate(true);
+}
+
+void GiftController::OnDisable() {
+    GameController* gc = GameController::Instance;
+    // Turning the banner on again lets its own component decide whether it shows.
+    if (gc)
+        if (engine::Entity* banner = gc->banner_.get()) banner->SetActive(true);
+}
+
+void GiftController::Offer(void (*grant)()) {
+    if (isWatchVideo) {
+        if (AdlinkBridge::instance) AdlinkBridge::instance->ShowRewarAdsAdlink([grant] { grant(); }, nullptr);
+    } else {
+        grant();
+    }
+    CloseGiftPanel();
+}
+
+// The icons are the ones the roll posts for the same perk, so the pause screen shows what was taken.
+void GiftController::LifeSteal() {
+    idPerks = -1;
+    Offer([] {
+        if (Player* p = Body()) p->isLifeSteal = true;
+    });
+}
+
+void GiftController::MaxHpUp() {
+    Offer([] {
+        if (Player* p = Body()) PerkEffects::MaxHpUp(*p);
+    });
+}
+
+void GiftController::HealPerk() {
+    Offer([] {
+        engine::Debug::Log("reward recieved");
+        if (Player* p = Body()) PerkEffects::Heal(*p);
+        EventDispatcher::Instance().PostEvent(EventID::HealPerkFx);
+    });
+}
+
+void GiftController::DodgeMaster() {
+    idPerks = -1;
+    Offer([] {
+        if (Player* p = Body()) p->dodgeMasterCount += 1;
+    });
+}
+
+void GiftController::SmallAttackUp() {
+    Offer([] {
+        if (Player* p = Body()) PerkEffects::SmallAttackUp(*p, GameController::Instance);
+    });
+}
+
+void GiftController::BigCritUp() {
+    idPerks = 17;
+    Offer([] {
+        if (Player* p = Body()) PerkEffects::BigCritUp(*p);
+        PostIcon(17);
+    });
+}
+
+void GiftController::BandAid() {
+    Offer([] {
+        if (Player* p = Body()) PerkEffects::BandAid(*p);
+    });
+}
+
+void GiftController::HeavyArmor() {
+    Offer([] {
+        if (Player* p = Body()) PerkEffects::HeavyArmor(*p);
+    });
+}
+
+void GiftController::CombatMedic() {
+    Offer([] {
+        if (Player* p = Body()) p->combatMedicCounter += 1;
+        EventDispatcher::Instance().PostEvent(EventID::HealFx);
+    });
+}
+
+void GiftController::CloseGiftPanel() {
+    auto& bus = EventDispatcher::Instance();
+    bus.PostEvent(EventID::Moveable);
+    if (GameManager::Instance) GameManager::Instance->gameState = GameState::Win;
+    engine::Time::timeScale = 1;
+    entity()->SetActive(false);
+    if (AudioManager* a = audioManager ? audioManager : AudioManager::Instance) a->SoundPlayOneShot(4);
+    bus.PostEvent(EventID::FinishAngel);
+}

@@ -1,0 +1,108 @@
+#include "run/ui/PauseController.h"
+
+#include "core/DataGame.h"
+#include "core/GameManager.h"
+#include "platform/Debug.h"
+#include "platform/Scene.h"
+#include "platform/Transform.h"
+#include "platform/Tween.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/ui/Tooltip.h"
+#include "platform/ui/UiImage.h"
+#include "run/GameController.h"
+#include "services/AudioManager.h"
+
+namespace {
+
+void Mute(engine::AudioSource* channel, bool mute) {
+    if (channel) channel->SetMute(mute);
+}
+
+}  // namespace
+
+void PauseController::Awake() {
+    // The panel starts closed; every opening pops it from nothing.
+    ScaleFrame(0);
+    gameManager = GameManager::Instance;
+    ReadPerks();
+}
+
+void PauseController::Start() {
+    audioManager = AudioManager::Instance;
+}
+
+void PauseController::OnEnable() {
+    if (!audioManager) audioManager = AudioManager::Instance;
+    if (engine::Entity* frame = PausePanelRect.get()) frame->transform().SetLocalScale({0, 0, 0});
+    StartRoutine(SetUpSetting());
+    SetActivePerk();
+}
+
+void PauseController::OnDisable() {
+    ScaleFrame(0);
+}
+
+void PauseController::ScaleFrame(float to) {
+    engine::Entity* frame = PausePanelRect.get();
+    if (!frame) return;
+    engine::TweenManager::Of(*frame->scene()).KillTarget(frame);
+    engine::TweenScale(frame->transform(), to, kPopTime)->SetEase(ease)->SetUpdate(true);
+}
+
+void PauseController::ReadPerks() {
+    if (gameController && gameController->gameManager && gameController->gameManager->playerInfo)
+        idPerks = gameController->gameManager->playerInfo->activePerksId;
+    else if (gameManager && gameManager->playerInfo)
+        idPerks = gameManager->playerInfo->activePerksId;
+}
+
+engine::Routine PauseController::SetUpSetting() {
+    ScaleFrame(1);
+    co_await engine::WaitRealSeconds(0.01f);
+
+    const bool musicOn = DataGame::MusicData() == 1;
+    if (gameManager) gameManager->isMusic = musicOn;
+    if (musicToggle) musicToggle->SetSprite(musicOn ? On : Off);
+    Mute(audioManager ? audioManager->music : nullptr, !musicOn);
+
+    const bool soundOn = DataGame::SoundData() == 1;
+    if (gameManager) gameManager->isSound = soundOn;
+    if (soundToggle) soundToggle->SetSprite(soundOn ? On : Off);
+    Mute(audioManager ? audioManager->sound : nullptr, !soundOn);
+}
+
+void PauseController::SetActivePerk() {
+    // The list is read at every opening: perks taken after the first pause must show too.
+    ReadPerks();
+    const PlayerInfo* record = gameManager ? gameManager->playerInfo : nullptr;
+    for (size_t i = 0; i < idPerks.size(); ++i) {
+        const int id = idPerks[i];
+        if (i >= perkimg.size() || !perkimg[i]) break;
+        if (id < 0 || static_cast<size_t>(id) >= perkIcons.size() || !perkIcons[static_cast<size_t>(id)])
+            break;
+        if (!record || i >= record->descriptionsPerksId.size()) break;
+        engine::UiImage* slot = perkimg[i];
+        slot->SetSprite(perkIcons[static_cast<size_t>(id)]);
+        slot->entity()->SetActive(true);
+        if (auto* tip = slot->entity()->GetComponent<engine::Tooltip>())
+            tip->SetText(record->descriptionsPerksId[i]);
+    }
+}
+
+void PauseController::ToggleMusic() {
+    const bool on = !(gameManager ? gameManager->isMusic : DataGame::MusicData() == 1);
+    DataGame::MusicData(on ? 1 : 0);
+    if (gameManager) gameManager->isMusic = on;
+    if (musicToggle) musicToggle->SetSprite(on ? On : Off);
+    Mute(audioManager ? audioManager->music : nullptr, !on);
+    engine::Debug::Log(on ? "Music: On" : "Music: Off");
+}
+
+void PauseController::ToggleSound() {
+    const bool on = !(gameManager ? gameManager->isSound : DataGame::SoundData() == 1);
+    DataGame::SoundData(on ? 1 : 0);
+    if (gameManager) gameManager->isSound = on;
+    if (soundToggle) soundToggle->SetSprite(on ? On : Off);
+    Mute(audioManager ? audioManager->sound : nullptr, !on);
+    engine::Debug::Log(on ? "Sound: On" : "Sound: Off");
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The pause panel: music and sound toggles (the stored settings, mirrored in the hub and applied to the
+// audio channels) and the icons of the perks taken this run, each with its description as a tooltip.
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Ease.h"
+#include "platform/Entity.h"
+#include "platform/Routine.h"
+#include "platform/render/Texture.h"
+
+namespace engine {
+class UiImage;
+}  // namespace engine
+class AudioManager;
+class GameController;
+class GameManager;
+
+class PauseController : public engine::Component {
+public:
+    static constexpr float kPopTime = 0.3f;
+
+    GameManager* gameManager = nullptr;    // cached at creation
+    AudioManager* audioManager = nullptr;  // cached at the first frame
+    GameController* gameController = nullptr;
+    std::vector<int> idPerks;
+    engine::UiImage* musicToggle = nullptr;
+    engine::UiImage* soundToggle = nullptr;
+    engine::Sprite On;
+    engine::Sprite Off;
+    engine::EntityRef PausePanelRect;
+    std::vector<engine::UiImage*> perkimg;
+    std::vector<engine::Sprite> perkIcons;  // by perk id
+    engine::Ease ease = engine::Ease::OutBack;
+
+    void ToggleMusic();
+    void ToggleSound();
+    void SetActivePerk();
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    engine::Routine SetUpSetting();
+    void ScaleFrame(float to);
+    // The run record's perk list as it is now (perks taken since the last pause included).
+    void ReadPerks();
+};
