@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -339,7 +341,7 @@ TEST_F(MenuTest, ClosingADetailViewMirrorsThePreviewAndDropsTheButtonsActions) {
         holder->SetActive(true);
         button->onClick.AddListener([] {});
         preview->transform()->SetLocalScale({2, 2, 2});
-        (menu->*close)();
+        std::invoke(close, *menu);  // through a reference: the sanitizer build mis-reads a member on the left of ->*
         EXPECT_FALSE(holder->activeSelf());
         EXPECT_EQ(button->onClick.listenerCount(), 0);
         EXPECT_EQ(preview->transform()->localScale(), engine::Vector3(-2, 2, 2));
@@ -365,7 +367,7 @@ TEST_F(MenuTest, DeveloperEntriesStoreTheirMapAndLoadTheRun) {
         runBuilt = 0;
         OpenMenu(true);
         ASSERT_NE(scene().Find("MenuCanvas/DevStrip"), nullptr);
-        (menu->*c.entry)();
+        std::invoke(c.entry, *menu);
         EXPECT_EQ(DataGame::WaveIdData(), c.wave);
         EXPECT_EQ(DataGame::LevelIdData(), c.level);
         const PlayerInfo& r = hub->playerData->playerInfos[0];

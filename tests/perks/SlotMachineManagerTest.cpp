@@ -28,7 +28,9 @@ protected:
     float walk = 0;  // the template's walking speed
 
     void Take(Op op, int times = 1) {
-        for (int i = 0; i < times; ++i) (manager->*op)();
+        // Through a reference: the sanitizer build mis-reads a member on the left of ->*.
+        SlotMachineManager& m = *manager;
+        for (int i = 0; i < times; ++i) std::invoke(op, m);
     }
 };
 

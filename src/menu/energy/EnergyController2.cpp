@@ -50,7 +50,7 @@ DateTime EnergyController2::StringToDate(const std::string& text) {
 }
 
 void EnergyController2::Load() {
-    currentEnergy = DataGame::EnergyData();
+    currentEnergy = stored_ = DataGame::EnergyData();
     nextEnergyTime = StringToDate(DataGame::NextEnergyTimeData());
     lastEnergyTime = StringToDate(DataGame::LastEnergyTimeData());
     loaded_ = true;
@@ -58,6 +58,7 @@ void EnergyController2::Load() {
 
 void EnergyController2::Save() {
     DataGame::EnergyData(currentEnergy);
+    stored_ = currentEnergy;
     DataGame::NextEnergyTimeData(nextEnergyTime.ToText());
     DataGame::LastEnergyTimeData(lastEnergyTime.ToText());
 }
@@ -75,7 +76,7 @@ std::string EnergyController2::CountdownText() const {
 }
 
 void EnergyController2::UpdateEnergyTimer() {
-    const int meter = DataGame::EnergyData() - (spending_ ? kRunCost : 0);
+    const int meter = stored_ - (spending_ ? kRunCost : 0);
     if (meter >= maxEnergy) {
         SetText(timerEnergy, "Full Energy");
         overdueLogged_ = false;
@@ -101,7 +102,7 @@ bool EnergyController2::CatchUp() {
     // A clock set back never makes the wait longer than one period, and never pays out anything.
     if (nextEnergyTime - now > restoreDuration) nextEnergyTime = AddDuration(now, restoreDuration);
     if (lastEnergyTime > now) lastEnergyTime = now;
-    currentEnergy = DataGame::EnergyData();
+    currentEnergy = stored_;
     DateTime d = nextEnergyTime;
     bool added = false;
     while (now > d && currentEnergy < maxEnergy) {
@@ -123,7 +124,7 @@ engine::Routine EnergyController2::RestoreRoutine() {
     UpdateEnergyTimer();
     isRestoring = true;
     for (;;) {
-        if (DataGame::EnergyData() - (spending_ ? kRunCost : 0) >= maxEnergy) {
+        if (stored_ - (spending_ ? kRunCost : 0) >= maxEnergy) {
             isRestoring = false;
             UpdateEnergyTimer();
             co_return;
@@ -144,7 +145,7 @@ void EnergyController2::SpendEnergy() {
         Save();
         UpdateEnergy();
     }
-    currentEnergy = DataGame::EnergyData();
+    currentEnergy = stored_ = DataGame::EnergyData();
     if (currentEnergy < kRunCost) {
         engine::Debug::Log("Out of Energy!!!");
         return;
@@ -169,7 +170,8 @@ engine::Routine EnergyController2::SpendDisplay() {
     for (;;) {
         if (currentEnergy <= 0 || currentEnergy <= s - kRunCost) {
             // Energy added elsewhere while the meter counted down (a reward) is kept.
-            currentEnergy += DataGame::EnergyData() - spendFrom_;
+            stored_ = DataGame::EnergyData();
+            currentEnergy += stored_ - spendFrom_;
             spending_ = false;
             Save();
             UpdateEnergy();
@@ -185,9 +187,11 @@ engine::Routine EnergyController2::SpendDisplay() {
 }
 
 void EnergyController2::OnStoredEnergyChanged() {
-    if (!loaded_ || spending_) return;
+    if (!loaded_) return;
+    stored_ = DataGame::EnergyData();
+    if (spending_) return;
     // The text is the menu's counter, which refreshes itself on this event.
-    currentEnergy = DataGame::EnergyData();
+    currentEnergy = stored_;
     if (currentEnergy < maxEnergy && !isRestoring) {
         const DateTime now = DateTime::Now();
         nextEnergyTime = AddDuration(now, restoreDuration);

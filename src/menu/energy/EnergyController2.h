@@ -4,7 +4,8 @@
 // meter between launches.
 //
 // The stored value is the truth: every refilled point is written at once, and a spend is written when
-// its count-down ends (or when the menu goes, whichever is first). Points earned while the game was
+// its count-down ends (or when the menu goes, whichever is first). Whoever else changes the stored
+// value posts UpdateEnergyTxt. Points earned while the game was
 // away are credited the first time the meter runs again, one per period that passed.
 #include <string>
 
@@ -70,6 +71,9 @@ private:
     engine::RoutineHandle spendRoutine_;
     bool spending_ = false;
     int spendFrom_ = 0;      // the stored value the running spend started from
+    // The stored value as last read or written; others post UpdateEnergyTxt after changing it, so the
+    // refill check need not read the store every frame.
+    int stored_ = 0;
     bool loaded_ = false;
     bool overdueLogged_ = false;
 };

@@ -13,18 +13,26 @@
 using engine::NextFrame;
 using engine::WaitSeconds;
 
-int DailyReward::LastDay(int64_t& lastDayIndex) const {
-    lastDayIndex = -1;
+void DailyReward::Reload() const {
+    lastDay_ = -1;
+    streak_ = 0;
+    loaded_ = true;
     const std::string text = GameStorage::Prefs().GetString(kLastClaimKey);
-    if (text.empty()) return 0;
+    if (text.empty()) return;
     const auto at = DateTime::Parse(text + " 00:00:00");
     if (!at) {
         engine::Debug::LogWarning("Daily reward: unreadable last claim \"" + text + "\", the streak starts over");
-        return 0;
+        return;
     }
-    lastDayIndex = at->Day();
+    lastDay_ = at->Day();
     const int streak = GameStorage::Prefs().GetInt(kStreakKey, 0);
-    return streak < 0 || streak > kDays ? 0 : streak;
+    streak_ = streak < 0 || streak > kDays ? 0 : streak;
+}
+
+int DailyReward::LastDay(int64_t& lastDayIndex) const {
+    if (!loaded_) Reload();
+    lastDayIndex = lastDay_;
+    return streak_;
 }
 
 int DailyReward::DueDay() const {
@@ -51,8 +59,11 @@ bool DailyReward::Claim() {
     auto& prefs = GameStorage::Prefs();
     if (!prefs.SetString(kLastClaimKey, DateTime::Now().DateText()) || !prefs.SetInt(kStreakKey, day)) {
         engine::Debug::LogError("Daily reward: the claim could not be stored; nothing was credited");
+        Reload();
         return false;
     }
+    lastDay_ = DateTime::Now().Day();
+    streak_ = day;
     const int amount = static_cast<size_t>(day - 1) < amounts.size() ? amounts[static_cast<size_t>(day - 1)] : 0;
     auto& bus = Observer::EventDispatcher::Instance();
     bus.PostEvent(EventID::UpdateCoinPlusTxt, amount);
@@ -102,6 +113,7 @@ void DailyReward::RefreshView() {
 }
 
 void DailyReward::Start() {
+    Reload();
     RefreshView();
     if (DueDay() != 0) Observer::EventDispatcher::Instance().PostEvent(EventID::EnableNotiDaily);
 }

@@ -54,5 +54,10 @@ public:
 private:
     engine::Routine CloseRoutine();
     int LastDay(int64_t& lastDayIndex) const;  // streak, and the day index of the last claim (-1: none)
+    // Reads the stored claim; kept in memory after that, since the countdown asks every frame.
+    void Reload() const;
+    mutable int64_t lastDay_ = -1;
+    mutable int streak_ = 0;
+    mutable bool loaded_ = false;
     int64_t shownSeconds_ = -1;
 };

@@ -9,6 +9,7 @@
 #include "platform/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics/EdgeCollider2D.h"
+#include "platform/physics/Physics2D.h"
 #include "player/Player.h"
 #include "player/PlayerAttack.h"
 #include "player/PlayerMovement.h"
@@ -153,7 +154,11 @@ void RunPilot::Step(float dt) {
             engine::Vector3 tp = target->transform().position();
             Vector2 body{feet.x, feet.y + 0.5f};
             Vector2 d = Vector2{tp.x, tp.y} - body;
-            if (d.magnitude() < 9) {
+            // The aim falls back to a target behind a wall; only a clear line is worth holding still for.
+            engine::RaycastHit2D wall =
+                engine::Physics2D::Raycast(body, d.normalized(), d.magnitude(), 1 << MapLayers::kGround);
+            bool clear = !wall || !wall.entity || wall.entity->CompareTag("Platform");
+            if (clear && d.magnitude() < 9) {
                 float away = d.magnitude() < kTooClose ? (d.x > 0 ? -1.0f : 1.0f) : 0.0f;
                 // Jump over a walker that has closed in; otherwise stand and shoot.
                 bool hop = d.magnitude() < kTooClose * 0.7f && grounded;

@@ -9,6 +9,7 @@
 #include "menu/energy/DateTime.h"
 #include "menu/energy/EnergyController.h"
 #include "menu/energy/EnergyController2.h"
+#include "menu/energy/TimerEnergy.h"
 #include "platform/persist/PreferenceStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -276,6 +277,35 @@ TEST_F(EnergyMenuTest, PlayPaysFiveOrStaysInTheMenuSayingWhenTheNextPointComes) 
     StepSeconds(4);
     EXPECT_EQ(runBuilt, 1);
     EXPECT_EQ(DataGame::EnergyData(), 20);
+}
+
+TEST_F(EnergyMenuTest, RecoverTimerIsOneForTheProcessAndCountsOnlyBelowFull) {
+    OpenMenu();
+    auto* first = scene().CreateEntity("Timer")->AddComponent<TimerEnergy>();
+    first->timeToRecoverEnergy = 1;
+    engine::Entity* second = scene().CreateEntity("Timer2");
+    second->AddComponent<TimerEnergy>();
+    StepFrames(1);
+    EXPECT_EQ(TimerEnergy::Instance(), first);
+    EXPECT_EQ(scene().Find("Timer2"), nullptr);
+
+    std::vector<float> left;
+    Observer::EventDispatcher::Instance().RegisterListener(
+        EventID::UpdateTimeRecoverEnergy,
+        Observer::Callback([&left](const Observer::EventParam& p) { left.push_back(p.AsFloat()); }));
+    DataGame::EnergyData(25);
+    Post(EventID::CheckRecoverEnergyTime);
+    StepFrames(3);
+    EXPECT_TRUE(left.empty());
+    DataGame::EnergyData(24);
+    Post(EventID::CheckRecoverEnergyTime);
+    StepSeconds(1.5f);
+    ASSERT_FALSE(left.empty());
+    // It starts over when it runs out.
+    EXPECT_GT(left.back(), 0.4f);
+    EXPECT_LT(left.front(), 1.0f);
+    scene().Destroy(first->entity());
+    StepFrames(1);
 }
 
 }  // namespace
