@@ -94,7 +94,9 @@ LAYOUTS = {
     "tower": {
         "geo": [block(-1.5, 1.5, FLOOR, -4.0), plat(-7, -3, -6.5), plat(-5, -1.5, -5.25),
                 plat(3, 7, -6.5), plat(1.5, 5, -5.25), plat(8, 13, -5.0), plat(-13, -8, -5.0)],
-        "gate": (0.0, -4.0), "start": -13.0,
+        # The gate stands on the far ledge, not on the pillar: a closed barrier up there would wall the
+        # far half of the room off, and enemies left over there could never be killed.
+        "gate": (10.5, -5.0), "start": -13.0,
         "ground": [(-8, -2, FLOOR), (2, 14, FLOOR), (3, 7, -6.5), (8, 13, -5.0), (-13, -8, -5.0)],
         "perch": [(11.0, -5.0), (-11.0, -5.0), (5.0, -6.5)],
         "air": [(-6, -1), (4, 0), (-11, 2), (7, 2)],

@@ -40,6 +40,7 @@ constexpr float kAirPush = 0.072f;    // units/s per step, joystick fully over
 constexpr float kEps = 1e-3f;
 constexpr float kSampleGap = 0.75f;
 constexpr float kWalkStep = 0.1f;
+constexpr float kFireRange = 12;  // how far a shot is counted on to hit
 
 struct Box {
     float x0, x1, y0, y1;
@@ -48,7 +49,9 @@ struct Box {
 
 class Search {
 public:
-    Search(const TiledMap& map) {
+    // With `barrierClosed` the gate's barrier is a wall and the gate itself is never "reached": the search
+    // then walks every standing place the character has before the fight is won.
+    Search(const TiledMap& map, bool barrierClosed = false) {
         for (const MapSolid& s : map.solids) {
             Box b{1e9f, -1e9f, 1e9f, -1e9f, s.oneWay};
             for (const Vector2& p : s.points) {
@@ -62,6 +65,13 @@ public:
         if (map.gate) {
             gate_ = map.gate->position;
             reach_ = map.gate->scanRadius + kHead;
+            if (barrierClosed) {
+                reach_ = -1;
+                if (map.gate->barrier) {
+                    const Vector2 c = map.gate->position, h = map.gate->barrierSize * 0.5f;
+                    boxes_.push_back({c.x - h.x, c.x + h.x, c.y - h.y, c.y + h.y, false});
+                }
+            }
         }
         floorLimit_ = -map.size.y / 2 - 2;
     }
@@ -143,6 +153,39 @@ public:
         r.why = fmt::format("the gate at ({:.2f}, {:.2f}) cannot be reached; floors reached at heights {}", gate_.x,
                             gate_.y, hs.empty() ? "none" : hs);
         return r;
+    }
+
+    // Sample points (body centre) along every stretch the last Run visited.
+    std::vector<Vector2> StandingPoints() const {
+        std::vector<Vector2> out;
+        for (const Seen& s : seen_) {
+            const float y = boxes_[s.box].y1 + kRest;
+            for (float x = s.lo; x < s.hi; x += 0.5f) out.push_back({x, y});
+            out.push_back({s.hi, y});
+        }
+        return out;
+    }
+    // No solid box crosses the segment; one-way platforms let shots through.
+    bool LineClear(Vector2 a, Vector2 b) const {
+        const Vector2 d = b - a;
+        for (const Box& bx : boxes_) {
+            if (bx.oneWay) continue;
+            float t0 = 0, t1 = 1;
+            bool miss = false;
+            for (auto [o, dd, lo, hi] : {std::tuple{a.x, d.x, bx.x0 + kEps, bx.x1 - kEps},
+                                         std::tuple{a.y, d.y, bx.y0 + kEps, bx.y1 - kEps}}) {
+                if (std::fabs(dd) < 1e-9f) {
+                    if (o <= lo || o >= hi) miss = true;
+                    continue;
+                }
+                float ta = (lo - o) / dd, tb = (hi - o) / dd;
+                if (ta > tb) std::swap(ta, tb);
+                t0 = std::max(t0, ta);
+                t1 = std::min(t1, tb);
+            }
+            if (!miss && t0 < t1) return false;
+        }
+        return true;
     }
 
 private:
@@ -272,6 +315,25 @@ std::string Quote(const std::string& s) { return "'" + s + "'"; }
 GateReach::Result GateReach::Check(const TiledMap& map, Vector2 start) {
     if (!map.gate) return {false, false, 0, "the map has no gate"};
     return Search(map).Run(start);
+}
+
+std::vector<std::string> GateReach::CutOff(const TiledMap& map, Vector2 start) {
+    std::vector<std::string> out;
+    if (!map.gate) return out;
+    Search search(map, true);
+    search.Run(start);
+    const std::vector<Vector2> stands = search.StandingPoints();
+    auto check = [&](const char* what, const std::string& name, Vector2 at) {
+        for (const Vector2& s : stands)
+            if (std::hypot(at.x - s.x, at.y - s.y) <= kFireRange && search.LineClear(s, at)) return;
+        out.push_back(fmt::format("{} {} at ({:.2f}, {:.2f}) can neither be reached nor shot at from within {} units "
+                                  "while the barrier is closed",
+                                  what, Quote(name), at.x, at.y, kFireRange));
+    };
+    for (const MapPlaced& p : map.placed)
+        if (p.isEnemy) check("enemy", p.templateName, p.position);
+    for (const MapSpawner& s : map.spawners) check("spawner of", s.enemySpawn, s.position);
+    return out;
 }
 
 std::string ContentCheck::MapName(int wave, int level) {
@@ -421,6 +483,9 @@ void CheckMap(const TiledMap& map, const WaveInfo& info, size_t level, engine::S
         } else {
             GateReach::Result r = GateReach::Check(map, {p.x, p.y});
             if (!r.reached) problems.push_back(at + ": " + r.why);
+            // The barrier only opens when the last enemy dies, so every one must be within the fight.
+            else if (count > 0 && map.gate && map.gate->barrier)
+                for (const std::string& c : GateReach::CutOff(map, {p.x, p.y})) problems.push_back(at + ": " + c);
         }
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The content check behind `shardfall --check-content`: reads the data files, builds every registered
 // template once, and reads every map of the wave table, checking that each map agrees with its row of
-// the table (start position, enemy count, shard kinds) and that the character can walk and jump from its
-// start to the exit gate.
+// the table (start position, enemy count, shard kinds), that the character can walk and jump from its
+// start to the exit gate, and that every enemy can be fought while the gate's barrier is still closed.
 #include <ostream>
 #include <string>
 #include <vector>
@@ -33,6 +33,10 @@ public:
         std::string why;             // set when not reached
     };
     static Result Check(const TiledMap& map, engine::Vector2 start);
+    // With the barrier closed, every enemy and spawner must be reachable or in a clear line of fire within
+    // 12 units of a standing place the character can get to; otherwise the gate never opens. One line per
+    // enemy or spawner that is not.
+    static std::vector<std::string> CutOff(const TiledMap& map, engine::Vector2 start);
 };
 
 class ContentCheck {

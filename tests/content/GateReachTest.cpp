@@ -43,6 +43,21 @@ struct Room {
                            {"properties", {{{"name", "scanRadius"}, {"type", "float"}, {"value", 0.6}}}}});
         return *this;
     }
+    // A point object: an "Enemy" with its template or a "Spawner" with the enemy it makes.
+    Room& Thing(const char* type, float x, float y) {
+        const bool spawner = std::string(type) == "Spawner";
+        objects.push_back({{"id", next++},
+                           {"name", ""},
+                           {"type", type},
+                           {"x", (x + 10) * 32},
+                           {"y", (6 - y) * 32},
+                           {"width", 0},
+                           {"height", 0},
+                           {"point", true},
+                           {"properties",
+                            {{{"name", spawner ? "enemy" : "template"}, {"type", "string"}, {"value", "Enemy/Walking"}}}}});
+        return *this;
+    }
     std::shared_ptr<TiledMap> Map() const {
         json doc = {{"type", "map"},          {"width", 20},         {"height", 12},
                     {"tilewidth", 32},        {"tileheight", 32},    {"infinite", false},
@@ -110,4 +125,27 @@ TEST(GateReach, ExplainsABadStart) {
     GateReach::Result inWall = GateReach::Check(*map, {-9.5f, 0});
     EXPECT_FALSE(inWall.reached);
     EXPECT_NE(inWall.why.find("inside the level geometry"), std::string::npos) << inWall.why;
+}
+
+// The gate on a pillar that splits the room: with its barrier closed the far half cannot be reached, and
+// the pillar stops every shot, so what waits there is never killed and the gate never opens.
+TEST(GateReach, FindsEnemiesCutOffBehindTheBarrier) {
+    Room r = Frame();
+    r.Box(-1, -5, 1, -2).OneWay(-4, -1, -3.5f).Gate(0, -2);
+    r.Thing("Enemy", -6, -4.5f).Thing("Spawner", -3, 0).Thing("Enemy", 6, -4.5f).Thing("Spawner", 5, -4);
+    auto map = r.Map();
+    ASSERT_TRUE(map);
+    const engine::Vector2 start{-7, -3.5f};
+    ASSERT_TRUE(GateReach::Check(*map, start).reached) << "the gate itself is reachable with the barrier open";
+    const std::vector<std::string> cut = GateReach::CutOff(*map, start);
+    ASSERT_EQ(cut.size(), 2u) << ::testing::PrintToString(cut);
+    EXPECT_NE(cut[0].find("enemy 'Enemy/Walking' at (6.00, -4.50)"), std::string::npos) << cut[0];
+    EXPECT_NE(cut[1].find("spawner of 'Enemy/Walking' at (5.00, -4.00)"), std::string::npos) << cut[1];
+
+    // With the gate on the floor and no pillar, a shot from the step clears the barrier.
+    Room open = Frame();
+    open.OneWay(-4, -1, -3.5f).Gate(0, -5).Thing("Enemy", 4, 1);
+    auto openMap = open.Map();
+    ASSERT_TRUE(openMap);
+    EXPECT_TRUE(GateReach::CutOff(*openMap, start).empty());
 }

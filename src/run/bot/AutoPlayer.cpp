@@ -124,7 +124,9 @@ void AutoPlayer::TrackRun() {
     engine::Scene* s = engine::SceneManager::Get().GetActiveScene();
     MapDetail* d = s->FindObjectOfType<MapDetail>();
     if (d && d->entity() != lastMap_.get()) {
-        if (lastMap_ && mapWasCleared_) ++mapsWon;
+        // The old map's entity is gone by now: remember that there was one rather than asking it.
+        if (hadMap_ && mapWasCleared_) ++mapsWon;
+        hadMap_ = true;
         lastMap_ = d->entity()->ref();
         mapWasCleared_ = hub->gameState == GameState::Win;
     }

@@ -47,6 +47,7 @@ private:
     engine::EntityRef lastMap_;
     int lastState_ = 0;
     bool mapWasCleared_ = false;
+    bool hadMap_ = false;
     float tapCooldown_ = 0;
     int fingerDown_ = 0;  // frames the finger has been down on tapAt_
     engine::Vector2 tapAt_;
