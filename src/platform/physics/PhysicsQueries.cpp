@@ -153,7 +153,8 @@ int PhysicsWorld::RayQuery(Vector2 origin, Vector2 direction, float distance, in
         input.p1 = o;
         input.p2.Set(origin.x + d.x * len, origin.y + d.y * len);
         input.maxFraction = 1.0f;
-        ray.bp->RayCast(&ray, input);
+        // A ray too short to move its end point in float is no ray at all (Box2D refuses it).
+        if ((input.p2 - input.p1).LengthSquared() > 0.0f) ray.bp->RayCast(&ray, input);
         best = ray.best;
     }
     if (mode == CastMode::First) {

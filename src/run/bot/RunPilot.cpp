@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "platform/Scene.h"
+#include "platform/Random.h"
 #include "platform/SceneManager.h"
 #include "platform/Transform.h"
 #include "platform/input/Input.h"
@@ -27,6 +28,8 @@ constexpr float kArrive = 0.3f;       // close enough to a waypoint's x
 constexpr float kTooClose = 2.2f;     // back off from an enemy nearer than this
 constexpr float kStuckAfter = 1.2f;   // seconds without getting closer before a jump to get loose
 constexpr float kJumpHold = 0.12f;
+constexpr float kWanderAfter = 12.0f;  // seconds on one goal with nothing changing
+constexpr float kWanderFor = 4.0f;
 
 Vector2 Feet() {
     engine::Vector3 p = Player::Instance->transform()->position();
@@ -147,8 +150,28 @@ void RunPilot::Step(float dt) {
     bool grounded = Grounded();
     ChooseGoal();
 
+    // Long without a kill or a step closer: wander to a random standing place for a while, which
+    // shakes loose a jump the planner keeps missing and opens other lines of fire.
+    GameController* gc = GameController::Instance;
+    int enemies = gc ? gc->EnemiesAmount : 0;
+    if (enemies != lastEnemies_ || Vector2::Distance(goal_, lastGoal_) > 2.0f) {
+        lastEnemies_ = enemies;
+        lastGoal_ = goal_;
+        sameGoalFor_ = 0;
+    }
+    sameGoalFor_ += dt;
+    if (wanderFor_ > 0) {
+        wanderFor_ -= dt;
+        goal_ = wanderGoal_;
+    } else if (sameGoalFor_ > kWanderAfter && nav_.nodeCount() > 0) {
+        wanderGoal_ = nav_.node(engine::Random::Range(0, nav_.nodeCount())).point;
+        wanderFor_ = kWanderFor;
+        sameGoalFor_ = 0;
+        goal_ = wanderGoal_;
+    }
+
     // Fighting: the character aims and fires by itself, so holding a spot it can see from is enough.
-    bool fighting = hub->gameState == GameState::Playing;
+    bool fighting = hub->gameState == GameState::Playing && wanderFor_ <= 0;
     if (fighting && player->attack) {
         if (engine::Entity* target = player->attack->targetToAim.get(); target && target->CompareTag("Enemy")) {
             engine::Vector3 tp = target->transform().position();

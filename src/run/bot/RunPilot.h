@@ -38,6 +38,11 @@ private:
     float axis_ = 0;
     bool builtCleared_ = false;
     bool runningUp_ = false;
+    int lastEnemies_ = -1;
+    engine::Vector2 lastGoal_;
+    float sameGoalFor_ = 0;
+    float wanderFor_ = 0;
+    engine::Vector2 wanderGoal_;
 
     bool EnsureGraph();
     void ChooseGoal();
