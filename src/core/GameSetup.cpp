@@ -28,7 +28,13 @@ void AddGameFlags(CLI::App& cli, GameFlags& flags) {
                  "Load every data file, template and map; print 'content ok: ...' or one line per problem");
     cli.add_flag("--autoplay", flags.autoplay,
                  "A bot plays the game with the player's inputs; a headless run ends with a 'run summary:' line");
-    cli.add_option("--autoplay-waves", flags.autoplayWaves, "With --autoplay: end the run after N completed waves")
+    cli.add_option("--autoplay-waves", flags.autoplayWaves,
+                   "With --autoplay: after N completed waves, run the menu errands once more and end the program")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--autoplay-start", flags.autoplayStart,
+                   "With --autoplay: start runs with this menu button instead of Play (e.g. 'BOSS 3' with --dev)");
+    cli.add_option("--autoplay-pause-at", flags.autoplayPauseAt,
+                   "With --autoplay: from frame N (in a run) tap nothing more; pause the fight if one is on")
         ->check(CLI::PositiveNumber);
     cli.add_option("--show-ad", flags.showAd,
                    "Show one advert (interstitial or rewarded) as soon as it is loaded, to look at the ad panel");
@@ -40,6 +46,8 @@ std::string CheckGameFlags(const GameFlags& flags, const engine::AppOptions& opt
     if (flags.checkContent && (flags.inspect || !options.startScene.empty()))
         return "--check-content runs no scene; it takes no --scene or --inspect";
     if (flags.autoplayWaves > 0 && !flags.autoplay) return "--autoplay-waves needs --autoplay";
+    if (!flags.autoplayStart.empty() && !flags.autoplay) return "--autoplay-start needs --autoplay";
+    if (flags.autoplayPauseAt > 0 && !flags.autoplay) return "--autoplay-pause-at needs --autoplay";
     if (flags.autoplay && (flags.inspect || flags.checkContent))
         return "--autoplay plays the game; it takes no --inspect or --check-content";
     if (!flags.showAd.empty() && flags.showAd != "interstitial" && flags.showAd != "rewarded")
@@ -108,7 +116,10 @@ std::string SetUpGame(engine::App& app, const engine::AppOptions& options, const
     sm.LoadImmediately(first);
     if (flags.autoplay) {
         engine::Entity* bot = sm.persistentScene().CreateEntity("AutoPlayer");
-        bot->AddComponent<AutoPlayer>()->wavesToPlay = flags.autoplayWaves;
+        auto* player = bot->AddComponent<AutoPlayer>();
+        player->wavesToPlay = flags.autoplayWaves;
+        player->startButton = flags.autoplayStart;
+        player->pauseAtFrame = flags.autoplayPauseAt;
     }
     if (!flags.showAd.empty()) {
         engine::Entity* e = sm.persistentScene().CreateEntity("ShowAdWhenLoaded");

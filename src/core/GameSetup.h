@@ -19,6 +19,8 @@ struct GameFlags {
     bool checkContent = false;  // load every data file, template and map, report, exit
     bool autoplay = false;      // a bot plays through the player's inputs
     int autoplayWaves = 0;      // with autoplay: end after this many completed waves (0: no limit)
+    std::string autoplayStart;  // with autoplay: the menu button that starts a run instead of Play
+    int autoplayPauseAt = 0;    // with autoplay: hands off from this frame in a run, pausing a fight (0: never)
 };
 
 void AddGameFlags(CLI::App& cli, GameFlags& flags);

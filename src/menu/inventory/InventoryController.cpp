@@ -38,6 +38,14 @@ void SetPicture(const engine::ComponentRef<engine::UiImage>& img, const engine::
     if (nativeSize) i->SetNativeSize();
 }
 
+// The run reads the equipped gun from two keys: "gunid" picks its shots, "currentguntype" its damage,
+// picture and sound. Writing only the first left every run on the first gun's damage, so a new or
+// levelled gun changed nothing; both follow the choice.
+void SelectGun(int j) {
+    DataGame::GunIdData(j);
+    DataGame::CurrentGunTypeData(j);
+}
+
 template <typename T>
 bool InRange(const std::vector<T>& v, int i) {
     return i >= 0 && static_cast<size_t>(i) < v.size();
@@ -279,7 +287,7 @@ void InventoryController::OpenWeaponDetail(int j, Variant v) {
     SetText(dam, v == Variant::SetUp ? "Damage: " + std::to_string(static_cast<int>(std::floor(w.AdditionDamage)))
                                      : Decimal(w.AdditionDamage));
     SetText(name, w.name);
-    if (v == Variant::SetUp) DataGame::GunIdData(j);
+    if (v == Variant::SetUp) SelectGun(j);
     // The level line always belongs to the item on view.
     SetText(levelWeapon, LevelLine(w.levelGun, v == Variant::SetUp ? kSetUpGap : kCombinedGap));
     SetViewActions([this, j, v] { EquipWeapon(j, v); }, [this, j, v] { UpgradeWeapon(j, v); });
@@ -324,7 +332,7 @@ void InventoryController::EquipWeapon(int j, Variant v) {
     if (v == Variant::SetUp) Sound(0);
     if (menuController) Show(menuController->Detail, false);
     if (gameManager) gameManager->idGunToShow = j;
-    DataGame::GunIdData(j);
+    SelectGun(j);
     SetSummaryGun(j);
     RefreshDamage(v);
 }
@@ -466,7 +474,7 @@ void InventoryController::Combine(int i, bool gun) {
     // Only an item the player now owns becomes the selection: an uncrafted one would go into the next run.
     if (!made) return;
     if (gun) {
-        DataGame::GunIdData(item);
+        SelectGun(item);
         SetSummaryGun(item);
     } else {
         DataGame::ArmorIdData(item);

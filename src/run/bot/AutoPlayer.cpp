@@ -2,10 +2,13 @@
 
 #include <SDL2/SDL_events.h>
 
+#include <fmt/format.h>
+
 #include <cstdio>
 
 #include "core/DataGame.h"
 #include "core/GameManager.h"
+#include "core/WeaponsData.h"
 #include "core/StartScene.h"
 #include "platform/App.h"
 #include "platform/Debug.h"
@@ -16,14 +19,21 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiText.h"
+#include "menu/MenuController.h"
+#include "player/Player.h"
+#include "run/GameController.h"
+#include "run/RunCharacter.h"
 #include "run/MapDetail.h"
+#include "run/ui/CompleteController.h"
 
 AutoPlayer* AutoPlayer::Instance = nullptr;
 
 namespace {
 constexpr int kBotFinger = 7;
-constexpr float kTapGap = 0.35f;  // real seconds between taps: panels animate in before they listen
-constexpr float kQuitAfterWave = 1.5f;
+constexpr float kTapGap = 0.35f;      // real seconds between taps: panels animate in before they listen
+constexpr float kMenuTapGap = 1.5f;  // the menu's panels open up to 1.3 s after the tap and slide in
+constexpr float kRunLogDelay = 0.5f;  // run seconds before the run's set-up is read for the log
 
 SDL_Event Finger(Uint32 type, engine::Vector2 screen) {
     SDL_Event e{};
@@ -50,18 +60,20 @@ bool Matches(const std::string& rule, const engine::Entity& e) {
     return e.name() == rule;
 }
 
-bool InRun() {
+bool InScene(const char* name) {
     engine::Scene* s = engine::SceneManager::Get().GetActiveScene();
-    return s && s->name() == GameScenes::kRun;
+    return s && s->name() == name;
 }
+
+bool InRun() { return InScene(GameScenes::kRun); }
+bool InMenu() { return InScene(GameScenes::kMenu); }
 }  // namespace
 
 void AutoPlayer::Awake() {
     Instance = this;
     if (tapOrder.empty()) {
         // Panels over the run first (they pause it), then the run's own screens, then the menu.
-        tapOrder = {"Card*", "GiftPanel/*", "GiftPanelVideo/*", "ReviveButton", "CloseButton", "HomeButton",
-                    "BtnPlay"};
+        tapOrder = {"Card*", "GiftPanel/*", "GiftPanelVideo/*", "ReviveButton", "CloseButton", "HomeButton"};
     }
 }
 
@@ -73,9 +85,11 @@ void AutoPlayer::OnDestroy() {
 
 std::string AutoPlayer::SummaryLine() const {
     char line[256];
-    std::snprintf(line, sizeof line, "run summary: frames=%d sim_s=%.1f maps_won=%d deaths=%d wave=%d level=%d coins=%d",
+    std::snprintf(line, sizeof line,
+                  "run summary: frames=%d sim_s=%.1f maps_won=%d deaths=%d wave=%d level=%d coins=%d "
+                  "missions_claimed=%d upgrades=%d crafted=%d",
                   engine::Time::frameCount, engine::Time::time, mapsWon, deaths, DataGame::WaveIdData(),
-                  DataGame::LevelIdData(), DataGame::CoinData());
+                  DataGame::LevelIdData(), DataGame::CoinData(), missionsClaimed, upgrades, crafted);
     return line;
 }
 
@@ -89,6 +103,11 @@ engine::Button* AutoPlayer::NextButton() const {
             if (!e->activeInHierarchy()) continue;
             auto* b = e->GetComponent<engine::Button>();
             if (!b || !b->enabled() || !b->IsInteractable()) continue;
+            // A button scaled to nothing is hidden (the defeat panel hides a used revive that way).
+            auto* rt = e->GetComponent<engine::RectTransform>();
+            if (!rt) continue;
+            const engine::Rect r = rt->screenRect();
+            if (r.width < 2 || r.height < 2) continue;
             for (size_t i = 0; i < bestRank; ++i)
                 if (Matches(tapOrder[i], *e)) {
                     best = b;
@@ -101,6 +120,16 @@ engine::Button* AutoPlayer::NextButton() const {
     if (engine::Scene* s = sm.GetActiveScene()) look(*s);
     look(sm.persistentScene());
     return best;
+}
+
+engine::Button* AutoPlayer::FindButtonNamed(const std::string& name) const {
+    engine::Scene* s = engine::SceneManager::Get().GetActiveScene();
+    if (!s) return nullptr;
+    for (const auto& e : s->entities()) {
+        if (e->name() != name || !e->activeInHierarchy()) continue;
+        if (auto* b = e->GetComponent<engine::Button>(); b && b->enabled()) return b;
+    }
+    return nullptr;
 }
 
 void AutoPlayer::BeginTap(engine::Vector2 screen) {
@@ -116,7 +145,17 @@ void AutoPlayer::TrackRun() {
     if (state != lastState_) {
         engine::Debug::Log("autoplay: game state " + std::to_string(state) + " in scene " +
                            engine::SceneManager::Get().GetActiveScene()->name());
-        if (hub->gameState == GameState::Lose) ++deaths;
+        if (hub->gameState == GameState::Lose) {
+            ++deaths;
+            engine::Debug::Log("autoplay: defeat on wave " + std::to_string(DataGame::WaveIdData() + 1) + " map " +
+                               std::to_string(DataGame::LevelIdData()) + " (" + std::to_string(deaths) + " so far)");
+        }
+        if (lastState_ == static_cast<int>(GameState::Lose) && hub->gameState == GameState::Playing && InRun()) {
+            Player* p = Player::Instance;
+            engine::Debug::Log(p ? fmt::format("autoplay: revived with health {:.0f} of {:.0f}", p->playerCurrentHealth,
+                                               p->MaxHealth())
+                                 : std::string("autoplay: revived"));
+        }
         if (hub->gameState == GameState::Win) mapWasCleared_ = true;
         lastState_ = state;
     }
@@ -132,24 +171,108 @@ void AutoPlayer::TrackRun() {
     }
 }
 
+void AutoPlayer::Quit() {
+    if (finishing_) return;
+    finishing_ = true;
+    pilot_.Release();
+    if (engine::App* app = engine::App::current()) app->Quit(0);
+}
+
+void AutoPlayer::LogRunStart() {
+    // Once per run, after its first map has set the character up: what the run really started with.
+    engine::Scene* s = engine::SceneManager::Get().GetActiveScene();
+    auto* gc = s ? s->FindObjectOfType<GameController>() : nullptr;
+    GameManager* hub = GameManager::Instance;
+    if (!gc || !gc->player || !hub || !hub->weaponsData || runTime_ < kRunLogDelay) return;
+    runLogged_ = true;
+    const WeaponsData& d = *hub->weaponsData;
+    const int gun = DataGame::GunIdData(), armour = DataGame::ArmorIdData();
+    auto name = [](const auto& list, int i) {
+        return i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)].name : std::string("?");
+    };
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "autoplay: run on wave %d from map %d with gun %s (id %d) and armour %s (id %d): base damage %.0f, "
+                  "health %.0f",
+                  DataGame::WaveIdData() + 1, DataGame::LevelIdData(), name(d.weaponInfos, gun).c_str(), gun,
+                  name(d.armorInfos, armour).c_str(), armour, gc->baseDamage, gc->player->MaxHealth());
+    engine::Debug::Log(line);
+}
+
+void AutoPlayer::TapInMenu() {
+    MenuController* menu = MenuController::Instance;
+    if (!menu) return;
+    if (engine::Button* b = errands_.Next(*menu)) {
+        engine::Vector2 at;
+        MenuErrands::OnScreen(*b, &at);
+        engine::Debug::Log("autoplay: menu tap " + b->entity()->name());
+        BeginTap(at);
+        errands_.Tapped();
+        menuTap_ = true;
+        return;
+    }
+    if (!errands_.done() || menu->countingCoins()) return;
+    if (!menuLogged_) {
+        // What a player reads on the counters once the errands are done.
+        auto text = [](const engine::ComponentRef<engine::UiText>& t) { return t ? t->text() : std::string("?"); };
+        engine::Debug::Log("autoplay: menu shows coins " + text(menu->coinText) + ", crystals " + text(menu->crystalTxt) +
+                           ", energy " + text(menu->energyTxt) + ", " + text(menu->waveTxt));
+        menuLogged_ = true;
+    }
+    if (wavesComplete_) {
+        Quit();
+        return;
+    }
+    engine::Button* b = nullptr;
+    if (startButton.empty()) {
+        engine::Entity* play = menu->btnPlay.get();
+        b = play && play->activeInHierarchy() ? play->GetComponent<engine::Button>() : nullptr;
+    } else {
+        b = FindButtonNamed(startButton);
+        if (!b && !startMissingLogged_) {
+            engine::Debug::LogWarning("autoplay: no button '" + startButton + "' in the menu (the developer strip "
+                                      "needs --dev)");
+            startMissingLogged_ = true;
+        }
+    }
+    engine::Vector2 at;
+    if (b && b->IsInteractable() && MenuErrands::OnScreen(*b, &at)) BeginTap(at);
+}
+
 void AutoPlayer::Update() {
-    if (startWave_ < 0) startWave_ = DataGame::WaveIdData();
     TrackRun();
 
-    // A completed wave moves the stored wave on.
-    int wave = DataGame::WaveIdData();
-    if (wave > startWave_ + wavesDone) {
-        ++wavesDone;
-        ++mapsWon;  // the wave's last gate led to the completion panel, not to another map
-        engine::Debug::Log("autoplay: wave " + std::to_string(wave) + " reached");
-        if (wavesToPlay > 0 && wavesDone >= wavesToPlay && quitIn_ < 0) quitIn_ = kQuitAfterWave;
+    const bool menu = InMenu();
+    if (menu && !inMenu_) {
+        errands_.Begin();
+        waveCounted_ = false;
+        menuLogged_ = false;
+        runLogged_ = false;
     }
-    if (quitIn_ >= 0) {
-        quitIn_ -= engine::Time::unscaledDeltaTime;
-        if (quitIn_ < 0 && !finishing_) {
-            finishing_ = true;
-            pilot_.Release();
-            if (engine::App* app = engine::App::current()) app->Quit(0);
+    inMenu_ = menu;
+    if (menu) {
+        MenuErrands::Counts c{missionsClaimed, upgrades, crafted};
+        errands_.Observe(c);
+        missionsClaimed = c.missionsClaimed;
+        upgrades = c.upgrades;
+        crafted = c.crafted;
+        runTime_ = 0;
+    } else if (InRun() && !runLogged_) {
+        runTime_ += engine::Time::deltaTime;
+        LogRunStart();
+    }
+
+    // A wave is done once its completion panel has settled it (the close button is out).
+    if (!menu && !waveCounted_ && InRun()) {
+        engine::Scene* s = engine::SceneManager::Get().GetActiveScene();
+        auto* complete = s->FindObjectOfType<CompleteController>();
+        if (complete && complete->finished()) {
+            waveCounted_ = true;
+            ++wavesDone;
+            ++mapsWon;  // the wave's last gate led to the completion panel, not to another map
+            engine::Debug::Log("autoplay: wave complete at frame " + std::to_string(engine::Time::frameCount) +
+                               "; the stored wave is now " + std::to_string(DataGame::WaveIdData() + 1));
+            if (wavesToPlay > 0 && wavesDone >= wavesToPlay) wavesComplete_ = true;
         }
     }
 
@@ -158,12 +281,32 @@ void AutoPlayer::Update() {
         if (++fingerDown_ >= 3) {
             engine::Input::Inject(Finger(SDL_FINGERUP, tapAt_));
             fingerDown_ = 0;
-            tapCooldown_ = kTapGap;
+            tapCooldown_ = menuTap_ ? kMenuTapGap : kTapGap;
+            menuTap_ = false;
         }
         return;
     }
     tapCooldown_ -= engine::Time::unscaledDeltaTime;
-    if (tapCooldown_ > 0 || finishing_) return;
+    if (finishing_) return;
+    if (menu) {
+        // The errands look at the screen every frame (a button must hold still before a tap).
+        if (tapCooldown_ <= 0) TapInMenu();
+        else if (MenuController::Instance) errands_.Next(*MenuController::Instance);
+        return;
+    }
+    if (tapCooldown_ > 0 || pausedForGood_) return;
+    if (pauseAtFrame > 0 && engine::Time::frameCount >= pauseAtFrame && InRun()) {
+        // Hands off from here on: pause if the run lets us, else leave the screen as it is.
+        pausedForGood_ = true;
+        engine::Button* b = FindButtonNamed("PauseButton");
+        engine::Vector2 at;
+        const bool canPause = b && b->IsInteractable() && MenuErrands::OnScreen(*b, &at) &&
+                              GameManager::Instance && GameManager::Instance->gameState == GameState::Playing;
+        engine::Debug::Log("autoplay: hands off at frame " + std::to_string(engine::Time::frameCount) +
+                           (canPause ? ", game paused" : ""));
+        if (canPause) BeginTap(at);
+        return;
+    }
     if (engine::Button* b = NextButton()) {
         if (auto* rt = b->entity()->GetComponent<engine::RectTransform>()) {
             engine::Rect r = rt->screenRect();

@@ -1,14 +1,17 @@
 #pragma once
 // The --autoplay bot: plays the game through a player's inputs. In the run it steers with RunPilot; on
-// screens and panels it taps buttons with a finger on the screen, choosing by the button's name from a
-// priority list (the perk roll's spin and cards, gifts, revive, the completion panel's close, the menu's
-// play). It counts what happened for the closing summary line and ends the program once the asked number
-// of waves is complete. Lives on a surviving entity, made by the game's start-up.
+// the run's screens and panels it taps buttons with a finger on the screen, choosing by the button's name
+// from a priority list (the perk roll's cards, gifts, revive, the completion panel's close). In the menu
+// it runs its errands (MenuErrands: missions, an upgrade, shards, the best items) and then presses Play.
+// It counts what happened for the closing summary line. Once the asked number of waves is complete it
+// goes back to the menu, runs its errands there once more and ends the program instead of pressing Play.
+// Lives on a surviving entity, made by the game's start-up.
 #include <string>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/Entity.h"
+#include "run/bot/MenuErrands.h"
 #include "run/bot/RunPilot.h"
 
 namespace engine {
@@ -19,7 +22,9 @@ class AutoPlayer : public engine::Component {
 public:
     static AutoPlayer* Instance;
 
-    int wavesToPlay = 0;  // 0: keep playing until the frame limit
+    int wavesToPlay = 0;      // 0: keep playing until the frame limit
+    std::string startButton;  // the menu button that starts a run; empty: Play
+    int pauseAtFrame = 0;     // from this frame on, once in a run: pause a fight and tap nothing more (0: never)
 
     // Counters of the summary line.
     int mapsWon = 0;
@@ -32,7 +37,8 @@ public:
     // Buttons the bot presses when they are on screen, most important first. Names are entity names.
     std::vector<std::string> tapOrder;
 
-    // "run summary: frames=F sim_s=S maps_won=M deaths=D wave=W level=L coins=C"
+    // "run summary: frames=F sim_s=S maps_won=M deaths=D wave=W level=L coins=C missions_claimed=K
+    // upgrades=U crafted=C"
     std::string SummaryLine() const;
     // The line as it stood when the bot was last alive (the program's scenes end before its exit).
     static std::string LastSummary();
@@ -44,19 +50,31 @@ public:
 
 private:
     RunPilot pilot_;
+    MenuErrands errands_;
+    bool inMenu_ = false;
+    bool runLogged_ = false;
+    float runTime_ = 0;  // run seconds since the menu was left
     engine::EntityRef lastMap_;
     int lastState_ = 0;
     bool mapWasCleared_ = false;
     bool hadMap_ = false;
     float tapCooldown_ = 0;
-    int fingerDown_ = 0;  // frames the finger has been down on tapAt_
+    int fingerDown_ = 0;
+    bool menuTap_ = false;
+    bool startMissingLogged_ = false;
+    bool menuLogged_ = false;
+    bool pausedForGood_ = false;  // the counters of this menu visit are in the log  // frames the finger has been down on tapAt_
     engine::Vector2 tapAt_;
     bool finishing_ = false;
-    int startWave_ = -1;   // the stored wave when the bot started
-    float quitIn_ = -1;    // real seconds left before the program ends, once the waves are done
+    bool waveCounted_ = false;  // this run's completion panel has been counted
+    bool wavesComplete_ = false;
 
     static inline std::string lastSummary_;
     engine::Button* NextButton() const;
+    engine::Button* FindButtonNamed(const std::string& name) const;
     void BeginTap(engine::Vector2 screen);
     void TrackRun();
+    void TapInMenu();
+    void LogRunStart();
+    void Quit();
 };

@@ -85,6 +85,9 @@ engine::Routine CompleteController::CompleteRoutine() {
                                   " was the last one; it stays the stored wave");
         DataGame::WaveIdData(waves > 0 ? waves - 1 : 0);
     }
+    // The wave is settled: a stored level id still at the map count would send a restart straight into
+    // the middle of the next wave (the start scene resumes a run when the level id is above 0).
+    DataGame::LevelIdData(0);
     finished_ = true;
 }
 

@@ -130,6 +130,7 @@ TEST_F(InventoryTest, CombineTakesExactlyTheShardsNeededAndTheStackNeverReturns)
         EXPECT_EQ(saves, 1);
         EXPECT_FALSE(inv->PanelCombine->activeSelf());
         EXPECT_EQ(DataGame::GunIdData(), 1);
+        EXPECT_EQ(DataGame::CurrentGunTypeData(), 1) << "the run takes the gun's damage from this key";
         EXPECT_EQ(inv->GunShardEntry(0), nullptr);
         EXPECT_EQ(EntryNames(), (std::vector<std::string>{"ShotGun", "Goblok", "Cloth Armor"}));
         // The next visit lists the weapon as owned and its surplus shards nowhere.
@@ -216,8 +217,10 @@ TEST_F(InventoryTest, ViewingAListedWeaponSelectsItButOnlyEquipMovesTheSummary) 
     EXPECT_EQ(DataGame::GunIdData(), 1);
     EXPECT_EQ(inv->MainGunImg->sprite().texture, before.texture);
     Entries()[1]->button->onClick.Invoke();
+    DataGame::CurrentGunTypeData(0);
     Press(inv->equipBtn);
     EXPECT_EQ(hub->idGunToShow, 1);
+    EXPECT_EQ(DataGame::CurrentGunTypeData(), 1);
     EXPECT_NE(inv->MainGunImg->sprite().texture, before.texture);
     EXPECT_EQ(Text(inv->DmgDisplay), "Attack: 75");
 }

@@ -66,9 +66,11 @@ TEST_F(CompleteScreenTest, ShowsWorldStageAndAmountsPaysTheLinesAndMovesTheWaveO
     EXPECT_FALSE(cc->btnClose->activeSelf());
     EXPECT_EQ(DataGame::WaveIdData(), 2);
 
+    DataGame::LevelIdData(5);  // the last gate leaves the level id at the map count
     StepSeconds(0.8f);
     EXPECT_TRUE(cc->btnClose->activeSelf());
     EXPECT_EQ(DataGame::WaveIdData(), 3);
+    EXPECT_EQ(DataGame::LevelIdData(), 0) << "a restart now would resume the next wave at map 5";
     for (const engine::EntityRef& g : cc->giftsT) EXPECT_NEAR(g->transform().localEulerAngles().z, 0, 1e-3f);
     StepSeconds(1.5f);
     EXPECT_EQ(cc->worldText->rectTransform()->anchoredPosition().x, 0);
