@@ -1,5 +1,6 @@
 #include "menu/MenuController.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,12 @@ public:
 private:
     bool inside_ = false;
 };
+
+// The perks a recording run shows from its first frame.
+void GrantPerks(PlayerInfo* r, std::initializer_list<bool PlayerInfo::*> perks) {
+    if (!r) return;
+    for (bool PlayerInfo::*perk : perks) r->*perk = true;
+}
 
 }  // namespace
 
@@ -432,30 +439,19 @@ void MenuController::TestBoss3() {
 }
 
 void MenuController::MapVideo1() {
-    if (PlayerInfo* r = Record()) {
-        r->isDeathBlast = true;
-        r->isCrossShot = true;
-    }
+    GrantPerks(Record(), {&PlayerInfo::isDeathBlast, &PlayerInfo::isCrossShot});
     StartTestRun(0, 1, 0);
 }
 
 void MenuController::MapVideo2() {
-    if (PlayerInfo* r = Record()) {
-        r->isDeathBlast = true;
-        r->isBackShot = true;
-        r->isCrossShot = true;
-        r->isFlamethrower = true;
-    }
+    GrantPerks(Record(), {&PlayerInfo::isDeathBlast, &PlayerInfo::isBackShot, &PlayerInfo::isCrossShot,
+                          &PlayerInfo::isFlamethrower});
     StartTestRun(0, 2, 0);
 }
 
 void MenuController::MapVideo3() {
-    if (PlayerInfo* r = Record()) {
-        r->isDeathBlast = true;
-        r->isBackShot = true;
-        r->isCrossShot = true;
-        r->isPoisonShot = true;
-    }
+    GrantPerks(Record(), {&PlayerInfo::isDeathBlast, &PlayerInfo::isBackShot, &PlayerInfo::isCrossShot,
+                          &PlayerInfo::isPoisonShot});
     StartTestRun(0, 3, 0);
 }
 

@@ -11,8 +11,9 @@
 #include "menu/MenuController.h"
 #include "menu/PopUpCheckShardControl.h"
 #include "menu/energy/EnergyMeter.h"
-#include "menu/rewards/RewardPanels.h"
 #include "menu/inventory/InventoryPanel.h"
+#include "menu/inventory/PanelKit.h"
+#include "menu/rewards/RewardPanels.h"
 #include "menu/upgrade/UpgradePanel.h"
 #include "platform/Scene.h"
 #include "platform/Transform.h"
@@ -39,47 +40,14 @@ bool& DevStripWanted() {
     return on;
 }
 
-const Color kGold{0.98f, 0.72f, 0.2f, 1};
-const Color kShadowInk{0.06f, 0.05f, 0.09f, 1};
+using panel_kit::Element;
+using panel_kit::Framed;
+using panel_kit::kGold;
+using panel_kit::kInk;
+using panel_kit::Label;
+using panel_kit::Picture;
+
 constexpr float kWorldHalfHeight = 5.4f;  // the camera shows 10.8 units: 100 canvas units each at 1080p
-
-Entity* Element(Entity* parent, const char* name, Vector2 pos, Vector2 size, Vector2 anchor = {0.5f, 0.5f},
-                Vector2 pivot = {0.5f, 0.5f}) {
-    Entity* e = engine::CreateUiElement(parent, name, pos, size);
-    auto* rt = e->GetComponent<engine::RectTransform>();
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot(pivot);
-    return e;
-}
-
-engine::UiImage* Picture(Entity* parent, const char* name, Vector2 pos, Vector2 size, const engine::Sprite& s,
-                         Vector2 anchor = {0.5f, 0.5f}) {
-    auto* img = Element(parent, name, pos, size, anchor)->AddComponent<engine::UiImage>();
-    img->SetSprite(s);
-    img->raycastTarget = false;
-    return img;
-}
-
-engine::UiImage* Framed(Entity* e, const engine::Sprite& s, float border) {
-    auto* img = e->AddComponent<engine::UiImage>();
-    img->SetSprite(s);
-    img->SetType(engine::UiImage::Type::Sliced);
-    img->border = {border, border, border, border};
-    return img;
-}
-
-engine::UiText* Label(Entity* parent, const char* name, const std::string& text, Vector2 pos, Vector2 size,
-                      float fontSize, Color color = Color::white(),
-                      engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
-    auto* t = Element(parent, name, pos, size)->AddComponent<engine::UiText>();
-    t->SetText(text);
-    t->fontSize = fontSize;
-    t->SetColor(color);
-    t->outlineWidth = fontSize >= 60 ? 5 : 3;
-    t->outlineColor = kShadowInk;
-    t->alignment = align;
-    return t;
-}
 
 engine::Button* MakeButton(Entity* e, float hitPadding) {
     if (auto* g = e->GetComponent<engine::Graphic>()) g->SetHitPadding(hitPadding);
@@ -157,7 +125,7 @@ void BuildTopBar(Entity* mainPanel, MenuController* ctl, int wave) {
     t->fontSize = 44;
     t->SetColor(Color(1, 0.42f, 0.36f, 1));
     t->outlineWidth = 3;
-    t->outlineColor = kShadowInk;
+    t->outlineColor = kInk;
     minus->SetActive(false);
     ctl->CoinMinusTxt = t;
 }
@@ -242,8 +210,8 @@ void BuildShardHint(Entity* root, MenuController* ctl, int wave) {
     Picture(box, "Icon", {-270, 10}, {250, 200}, MenuArt::ShardHint());
     auto* body =
         Label(box, "Body",
-              "From this wave on, enemies drop shards. Pick them up before you pass the gate: "
-              "they are yours when the wave is won.",
+              "The shards you picked up are yours now. Enough of one kind make a new gun or armour: "
+              "combine them in ITEMS.",
               {110, 10}, {500, 240}, 34, Color(0.9f, 0.92f, 0.97f, 1), engine::TextAnchor::MiddleLeft);
     body->wrap = true;
     Entity* close = Element(box, "Close", {430, 240}, {110, 110});

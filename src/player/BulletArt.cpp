@@ -5,9 +5,13 @@
 
 #include "platform/Entity.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/ParticleTrail.h"
+#include "platform/render/ShapeParts.h"
 #include "platform/render/ShapeRenderer.h"
 #include "player/bullets/DelayTrailBullet.h"
 
+using engine::AddPolygon;
+using engine::AddShape;
 using engine::Color;
 using engine::Entity;
 using engine::ShapeRenderer;
@@ -17,34 +21,17 @@ using engine::Vector3;
 namespace BulletArt {
 namespace {
 
-constexpr const char* kSortingLayer = "Default";
 constexpr int kBulletOrder = 40;
 constexpr int kGunOrder = 6;
 constexpr float kGunScale = 0.45f;
 
 int Clamp(int gunId) { return std::clamp(gunId, 0, kGunCount - 1); }
 
-ShapeRenderer* Shape(Entity& e, ShapeRenderer::Shape kind, Color c, int order) {
-    auto* s = e.AddComponent<ShapeRenderer>();
-    s->shape = kind;
-    s->color = c;
-    s->sortingLayerName = kSortingLayer;
-    s->sortingOrder = order;
-    return s;
-}
-
 ShapeRenderer* Box(Entity& parent, const char* name, Vector2 centre, Vector2 size, Color c, int order) {
     Entity* part = parent.CreateChild(name);
-    ShapeRenderer* s = Shape(*part, ShapeRenderer::Shape::Box, c, order);
+    ShapeRenderer* s = AddShape(*part, ShapeRenderer::Shape::Box, c, order);
     s->size = size;
     s->offset = centre;
-    return s;
-}
-
-ShapeRenderer* Poly(Entity& parent, const char* name, std::vector<Vector2> pts, Color c, int order) {
-    Entity* part = parent.CreateChild(name);
-    ShapeRenderer* s = Shape(*part, ShapeRenderer::Shape::Polygon, c, order);
-    s->SetPoints(std::move(pts));
     return s;
 }
 
@@ -73,32 +60,33 @@ void AddBulletLook(Entity& bullet, int gunId, BulletKind kind) {
     Color halo(core.r, core.g, core.b, 0.22f);
     Entity* look = bullet.CreateChild("Look");
     // A soft halo under every bullet keeps the shots readable over any wave's background.
-    ShapeRenderer* glow = Shape(*look, ShapeRenderer::Shape::Circle, halo, kBulletOrder);
+    ShapeRenderer* glow = AddShape(*look, ShapeRenderer::Shape::Circle, halo, kBulletOrder);
     glow->radius = g == 1 ? 0.22f : 0.18f;
 
     if (kind == BulletKind::Piercing) {
         // A lance: long, pointed, white-hot along its edge.
-        Poly(*look, "Lance", {{-0.45f, -0.07f}, {0.25f, -0.09f}, {0.5f, 0}, {0.25f, 0.09f}, {-0.45f, 0.07f}},
-             core, kBulletOrder + 1);
-        Poly(*look, "Edge", {{-0.3f, -0.03f}, {0.35f, 0}, {-0.3f, 0.03f}}, kWhiteHot, kBulletOrder + 2);
+        AddPolygon(*look, "Lance",
+                   {{-0.45f, -0.07f}, {0.25f, -0.09f}, {0.5f, 0}, {0.25f, 0.09f}, {-0.45f, 0.07f}}, core,
+                   kBulletOrder + 1);
+        AddPolygon(*look, "Edge", {{-0.3f, -0.03f}, {0.35f, 0}, {-0.3f, 0.03f}}, kWhiteHot, kBulletOrder + 2);
         return;
     }
     if (kind == BulletKind::Bounce) {
         // A ring, so a bouncing shot reads differently from a straight one.
-        ShapeRenderer* ring = Shape(*look, ShapeRenderer::Shape::Circle, Color::clear(), kBulletOrder + 1);
+        ShapeRenderer* ring = AddShape(*look, ShapeRenderer::Shape::Circle, Color::clear(), kBulletOrder + 1);
         ring->radius = 0.14f;
         ring->outlineColor = core;
         ring->outlineWidth = 0.06f;
         Entity* dot = look->CreateChild("Dot");
-        Shape(*dot, ShapeRenderer::Shape::Circle, kWhiteHot, kBulletOrder + 2)->radius = 0.05f;
+        AddShape(*dot, ShapeRenderer::Shape::Circle, kWhiteHot, kBulletOrder + 2)->radius = 0.05f;
         return;
     }
     switch (g) {
         case 0: {
             Entity* dot = look->CreateChild("Core");
-            Shape(*dot, ShapeRenderer::Shape::Circle, core, kBulletOrder + 1)->radius = 0.11f;
+            AddShape(*dot, ShapeRenderer::Shape::Circle, core, kBulletOrder + 1)->radius = 0.11f;
             Entity* hot = look->CreateChild("Hot");
-            Shape(*hot, ShapeRenderer::Shape::Circle, kWhiteHot, kBulletOrder + 2)->radius = 0.05f;
+            AddShape(*hot, ShapeRenderer::Shape::Circle, kWhiteHot, kBulletOrder + 2)->radius = 0.05f;
             break;
         }
         case 1:
@@ -106,23 +94,18 @@ void AddBulletLook(Entity& bullet, int gunId, BulletKind kind) {
             Box(*look, "Hot", {0.04f, 0}, {0.14f, 0.1f}, kWhiteHot, kBulletOrder + 2);
             break;
         default: {
-            Poly(*look, "Tracer", {{-0.4f, -0.04f}, {0.2f, -0.06f}, {0.3f, 0}, {0.2f, 0.06f}, {-0.4f, 0.04f}},
-                 core, kBulletOrder + 1);
-            Entity* trailEntity = bullet.CreateChild("Trail");
-            auto* trail = trailEntity->AddComponent<engine::ParticleSystem>();
-            auto& m = trail->main();
-            m.maxParticles = 24;
-            m.startLifetime = {0.12f, 0.2f};
-            m.startSpeed = {0.2f, 0.6f};
-            m.startSize = {0.06f, 0.1f};
-            m.startColor = engine::ColorRange(core, kWhiteHot);
-            m.rateOverTime = 90;
-            m.shape = engine::EmitterShape::Cone;
-            m.direction = {-1, 0};
-            m.coneAngle = 10;
-            m.sizeOverLifetimeEnd = 0.2f;
-            m.additive = true;
-            trail->sortingOrder = kBulletOrder;
+            AddPolygon(*look, "Tracer",
+                       {{-0.4f, -0.04f}, {0.2f, -0.06f}, {0.3f, 0}, {0.2f, 0.06f}, {-0.4f, 0.04f}}, core,
+                       kBulletOrder + 1);
+            engine::ParticleSystem* trail =
+                engine::AddParticleTrail(bullet, {.maxParticles = 24,
+                                                  .lifetime = {0.12f, 0.2f},
+                                                  .speed = {0.2f, 0.6f},
+                                                  .size = {0.06f, 0.1f},
+                                                  .color = engine::ColorRange(core, kWhiteHot),
+                                                  .rate = 90,
+                                                  .coneAngle = 10,
+                                                  .sortingOrder = kBulletOrder});
             auto* delay = bullet.AddComponent<DelayTrailBullet>();
             delay->trail = trail;
             break;
@@ -168,16 +151,16 @@ Vector3 DrawGun(Entity& gun, int gunId) {
             // Stubby pistol: short slide, chunky grip.
             Box(*art, "Slide", {0.35f, 0.08f}, {0.8f, 0.22f}, kSteel, kGunOrder + 1);
             Box(*art, "Barrel", {0.8f, 0.06f}, {0.25f, 0.12f}, kDarkSteel, kGunOrder);
-            Poly(*art, "Grip", {{0.0f, -0.03f}, {0.22f, -0.03f}, {0.12f, -0.42f}, {-0.1f, -0.42f}}, kDarkSteel,
-                 kGunOrder);
+            AddPolygon(*art, "Grip", {{0.0f, -0.03f}, {0.22f, -0.03f}, {0.12f, -0.42f}, {-0.1f, -0.42f}},
+                       kDarkSteel, kGunOrder);
             return {0.95f, 0.06f, 0};
         case 1:
             // Shotgun: two wide barrels over a wooden stock.
             Box(*art, "BarrelTop", {0.75f, 0.13f}, {1.3f, 0.12f}, kSteel, kGunOrder + 1);
             Box(*art, "BarrelLow", {0.75f, 0.0f}, {1.3f, 0.12f}, kDarkSteel, kGunOrder + 1);
             Box(*art, "Pump", {0.55f, -0.12f}, {0.45f, 0.12f}, kWood, kGunOrder + 2);
-            Poly(*art, "Stock", {{0.1f, -0.08f}, {0.1f, 0.18f}, {-0.55f, 0.05f}, {-0.6f, -0.22f}}, kWood,
-                 kGunOrder);
+            AddPolygon(*art, "Stock", {{0.1f, -0.08f}, {0.1f, 0.18f}, {-0.55f, 0.05f}, {-0.6f, -0.22f}},
+                       kWood, kGunOrder);
             Box(*art, "Muzzle", {1.42f, 0.065f}, {0.06f, 0.3f}, kOutline, kGunOrder + 2);
             return {1.45f, 0.065f, 0};
         default:
@@ -185,10 +168,11 @@ Vector3 DrawGun(Entity& gun, int gunId) {
             Box(*art, "Receiver", {0.3f, 0.05f}, {0.9f, 0.22f}, kSteel, kGunOrder + 1);
             Box(*art, "Barrel", {1.15f, 0.08f}, {0.85f, 0.08f}, kDarkSteel, kGunOrder);
             Box(*art, "Sight", {0.2f, 0.2f}, {0.2f, 0.08f}, kDarkSteel, kGunOrder);
-            Poly(*art, "Magazine", {{0.35f, -0.06f}, {0.55f, -0.06f}, {0.5f, -0.35f}, {0.3f, -0.5f}, {0.18f, -0.42f}},
-                 kWood, kGunOrder + 2);
-            Poly(*art, "Stock", {{-0.15f, -0.05f}, {-0.15f, 0.12f}, {-0.7f, 0.02f}, {-0.7f, -0.2f}}, kDarkSteel,
-                 kGunOrder);
+            AddPolygon(*art, "Magazine",
+                       {{0.35f, -0.06f}, {0.55f, -0.06f}, {0.5f, -0.35f}, {0.3f, -0.5f}, {0.18f, -0.42f}},
+                       kWood, kGunOrder + 2);
+            AddPolygon(*art, "Stock", {{-0.15f, -0.05f}, {-0.15f, 0.12f}, {-0.7f, 0.02f}, {-0.7f, -0.2f}},
+                       kDarkSteel, kGunOrder);
             return {1.6f, 0.08f, 0};
     }
 }

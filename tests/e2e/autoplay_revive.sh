@@ -24,6 +24,10 @@ revived="$(grep -m1 'autoplay: revived' "$log")"
 (( BASH_REMATCH[1] * 100 >= BASH_REMATCH[2] * 79 )) || fail "the revive gave back less than 80 % ($revived)"
 grep -q 'autoplay: defeat' "$log" && [[ "$(grep -c 'autoplay: revived' "$log")" -ge 2 ]] ||
     fail "the menu did not clear the revive for the next run"
+# The stored flag: set by a revive, cleared by the menu for the next run. The last of the two decides.
+last="$(grep -Eo 'revived|menu' <<<"$story" | tail -1)"
+want=0; [[ "$last" == revived ]] && want=1
 stored="$("$game" --data-dir "$dir/data" --inspect 2>/dev/null)"
-grep -Eq '"isrevive": [01],' <<<"$stored" || fail "no stored revive flag"
+grep -Eq "\"isrevive\": $want," <<<"$stored" || fail "the stored revive flag is not $want after '$last'"
+grep -q '"PlayerData.json": {' <<<"$stored" || fail "no readable player save file"
 echo "ok"

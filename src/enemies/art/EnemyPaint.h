@@ -35,6 +35,7 @@ public:
     Vector2 P(float x, float y) const { return {(x + w_ / 2) * ppu_, (h_ / 2 - y) * ppu_}; }
     Vector2 P(Vector2 v) const { return P(v.x, v.y); }
     float S(float d) const { return d * ppu_; }
+    Vector2 size() const { return {w_, h_}; }  // world units
 
     // A vertical two-tone fill from top (y1) to bottom (y0).
     Paint Vertical(float yTop, float yBottom, Color top, Color bottom) const {

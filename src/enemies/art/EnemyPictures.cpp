@@ -19,6 +19,33 @@ void RoundBody(Pic& p, float x, float y, float r, Color top, Color bottom, Color
     p.Sheen(x - r * 0.38f, y + r * 0.45f, r * 0.3f, r * 0.16f);
 }
 
+// The foot a standing look has on both sides, and where the two foot bones stand.
+struct Feet {
+    float leftX, rightX, y;
+    Vector2 size;
+    Color color;
+};
+
+// A gun held from the body bone, drawn over the body.
+struct HeldGun {
+    Vector2 bone;
+    std::shared_ptr<engine::Texture> texture;
+    Vector2 size, offset;
+};
+
+// A body standing on two feet: the far foot behind it, the near one (and any gun) over it.
+void StandOnFeet(LookArt& a, EnemyLook look, Pic& body, const Feet& feet, const HeldGun* gun = nullptr) {
+    a.Bone("body", "root", {0, 0.02f});
+    if (gun) a.Bone("gun", "body", gun->bone);
+    a.Bone("footL", "root", {feet.leftX, feet.y});
+    a.Bone("footR", "root", {feet.rightX, feet.y});
+    auto foot = PaintFoot(Tex(look, "foot"), feet.size.x, feet.size.y, feet.color);
+    a.Part("footL", "footL", foot, feet.size);
+    a.Part("body", "body", body.Done(Tex(look, "body")), body.size());
+    if (gun) a.Part("gun", "gun", gun->texture, gun->size, gun->offset);
+    a.Part("footR", "footR", foot, feet.size);
+}
+
 LookArt Walker(EnemyLook look) {
     LookArt a;
     Pic body(0.8f, 0.74f);
@@ -27,13 +54,7 @@ LookArt Walker(EnemyLook look) {
     body.Brow(0.11f, 0.1f, 0.13f, 0.05f);
     body.Polygon({{0.02f, -0.12f}, {0.24f, -0.1f}, {0.2f, -0.16f}, {0.13f, -0.12f}, {0.07f, -0.17f}},
                  Color::white());
-    a.Bone("body", "root", {0, 0.02f});
-    a.Bone("footL", "root", {-0.13f, -0.29f});
-    a.Bone("footR", "root", {0.13f, -0.29f});
-    auto foot = PaintFoot(Tex(look, "foot"), 0.24f, 0.14f, Hex(0x3a1a5c));
-    a.Part("footL", "footL", foot, {0.24f, 0.14f});
-    a.Part("body", "body", body.Done(Tex(look, "body")), {0.8f, 0.74f});
-    a.Part("footR", "footR", foot, {0.24f, 0.14f});
+    StandOnFeet(a, look, body, {-0.13f, 0.13f, -0.29f, {0.24f, 0.14f}, Hex(0x3a1a5c)});
     return a;
 }
 
@@ -45,15 +66,11 @@ LookArt WalkerGunner(EnemyLook look) {
     body.Brow(0.02f, 0.16f, 0.12f, 0.05f);
     // A helmet ridge: the gunner's second shape cue after the barrel.
     body.Curve({-0.3f, 0.2f}, {-0.05f, 0.5f}, {0.24f, 0.26f}, 0.07f, Hex(0x1a2a6e));
-    a.Bone("body", "root", {0, 0.02f});
-    a.Bone("gun", "body", {0.22f, -0.06f});
-    a.Bone("footL", "root", {-0.14f, -0.31f});
-    a.Bone("footR", "root", {0.14f, -0.31f});
-    auto foot = PaintFoot(Tex(look, "foot"), 0.24f, 0.14f, Hex(0x182660));
-    a.Part("footL", "footL", foot, {0.24f, 0.14f});
-    a.Part("body", "body", body.Done(Tex(look, "body")), {0.8f, 0.78f});
-    a.Part("gun", "gun", PaintBarrel(Tex(look, "gun"), 0.34f, 0.16f, Hex(0x7c8598)), {0.34f, 0.16f}, {0.14f, 0});
-    a.Part("footR", "footR", foot, {0.24f, 0.14f});
+    const HeldGun gun{{0.22f, -0.06f},
+                      PaintBarrel(Tex(look, "gun"), 0.34f, 0.16f, Hex(0x7c8598)),
+                      {0.34f, 0.16f},
+                      {0.14f, 0}};
+    StandOnFeet(a, look, body, {-0.14f, 0.14f, -0.31f, {0.24f, 0.14f}, Hex(0x182660)}, &gun);
     return a;
 }
 
@@ -112,13 +129,7 @@ LookArt Brute(EnemyLook look) {
         float x = -0.08f + i * 0.16f;
         body.Polygon({{x - 0.05f, -0.13f}, {x + 0.05f, -0.13f}, {x, -0.24f}}, Color::white());
     }
-    a.Bone("body", "root", {0, 0.02f});
-    a.Bone("footL", "root", {-0.3f, -0.64f});
-    a.Bone("footR", "root", {0.3f, -0.64f});
-    auto foot = PaintFoot(Tex(look, "foot"), 0.46f, 0.26f, Hex(0x3c0d14));
-    a.Part("footL", "footL", foot, {0.46f, 0.26f});
-    a.Part("body", "body", body.Done(Tex(look, "body")), {1.6f, 1.5f});
-    a.Part("footR", "footR", foot, {0.46f, 0.26f});
+    StandOnFeet(a, look, body, {-0.3f, 0.3f, -0.64f, {0.46f, 0.26f}, Hex(0x3c0d14)});
     return a;
 }
 
@@ -132,11 +143,6 @@ LookArt BruteGunner(EnemyLook look) {
     body.RoundRect(0.2f, 0.16f, 0.4f, 0.09f, 0.04f, body.Vertical(0.2f, 0.12f, Hex(0xff6b6b), Hex(0xc0142b)));
     body.Ellipse(-0.34f, -0.1f, 0.18f, 0.24f, Hex(0x56701e));
     for (float y : {-0.3f, 0.0f}) body.Circle(-0.34f, y + 0.05f, 0.035f, Hex(0x26330c));
-    a.Bone("body", "root", {0, 0.02f});
-    a.Bone("gun", "body", {0.5f, -0.08f});
-    a.Bone("footL", "root", {-0.32f, -0.66f});
-    a.Bone("footR", "root", {0.3f, -0.66f});
-    auto foot = PaintFoot(Tex(look, "foot"), 0.48f, 0.26f, Hex(0x25330c));
     Pic guns(0.5f, 0.62f);
     for (int i = 0; i < 3; ++i) {
         float y = 0.2f - i * 0.2f;
@@ -144,10 +150,8 @@ LookArt BruteGunner(EnemyLook look) {
         guns.RoundRect(0.2f, y, 0.07f, 0.17f, 0.02f, Hex(0x2e343c));
     }
     guns.RoundRect(-0.2f, 0, 0.1f, 0.58f, 0.04f, Hex(0x3a4048));
-    a.Part("footL", "footL", foot, {0.48f, 0.26f});
-    a.Part("body", "body", body.Done(Tex(look, "body")), {1.5f, 1.5f});
-    a.Part("gun", "gun", guns.Done(Tex(look, "gun")), {0.5f, 0.62f}, {0.18f, 0});
-    a.Part("footR", "footR", foot, {0.48f, 0.26f});
+    const HeldGun gun{{0.5f, -0.08f}, guns.Done(Tex(look, "gun")), guns.size(), {0.18f, 0}};
+    StandOnFeet(a, look, body, {-0.32f, 0.3f, -0.66f, {0.48f, 0.26f}, Hex(0x25330c)}, &gun);
     return a;
 }
 
@@ -242,13 +246,7 @@ LookArt Brood(EnemyLook look) {
     body.Eye(0.22f, 0.0f, 0.09f, Hex(0x2b9348));
     body.Eye(0.36f, 0.06f, 0.07f, Hex(0x2b9348));
     body.Eye(0.08f, -0.08f, 0.06f, Hex(0x2b9348));
-    a.Bone("body", "root", {0, 0.02f});
-    a.Bone("footL", "root", {-0.22f, -0.36f});
-    a.Bone("footR", "root", {0.2f, -0.36f});
-    auto foot = PaintFoot(Tex(look, "foot"), 0.28f, 0.16f, Hex(0x6e1f3c));
-    a.Part("footL", "footL", foot, {0.28f, 0.16f});
-    a.Part("body", "body", body.Done(Tex(look, "body")), {1.1f, 0.9f});
-    a.Part("footR", "footR", foot, {0.28f, 0.16f});
+    StandOnFeet(a, look, body, {-0.22f, 0.2f, -0.36f, {0.28f, 0.16f}, Hex(0x6e1f3c)});
     return a;
 }
 
@@ -257,13 +255,7 @@ LookArt BroodChild(EnemyLook look) {
     Pic body(0.46f, 0.42f);
     RoundBody(body, 0, 0.02f, 0.19f, Hex(0xffb3c8), Hex(0xc24a74), Hex(0xffe3ec, 0.5f));
     body.Eye(0.06f, 0.05f, 0.08f, Hex(0x2b9348));
-    a.Bone("body", "root", {0, 0.02f});
-    a.Bone("footL", "root", {-0.07f, -0.17f});
-    a.Bone("footR", "root", {0.07f, -0.17f});
-    auto foot = PaintFoot(Tex(look, "foot"), 0.14f, 0.08f, Hex(0x7a2347));
-    a.Part("footL", "footL", foot, {0.14f, 0.08f});
-    a.Part("body", "body", body.Done(Tex(look, "body")), {0.46f, 0.42f});
-    a.Part("footR", "footR", foot, {0.14f, 0.08f});
+    StandOnFeet(a, look, body, {-0.07f, 0.07f, -0.17f, {0.14f, 0.08f}, Hex(0x7a2347)});
     return a;
 }
 
@@ -297,13 +289,7 @@ LookArt Minion(EnemyLook look) {
     RoundBody(body, 0, -0.01f, 0.21f, Hex(0x4f3aa0), Hex(0x1e1450), Hex(0x8f7ad8, 0.4f));
     body.Circle(0.07f, 0.03f, 0.075f, Hex(0xff3cac));
     body.Circle(0.09f, 0.05f, 0.025f, Color::white());
-    a.Bone("body", "root", {0, 0.02f});
-    a.Bone("footL", "root", {-0.08f, -0.21f});
-    a.Bone("footR", "root", {0.08f, -0.21f});
-    auto foot = PaintFoot(Tex(look, "foot"), 0.16f, 0.09f, Hex(0x160d3a));
-    a.Part("footL", "footL", foot, {0.16f, 0.09f});
-    a.Part("body", "body", body.Done(Tex(look, "body")), {0.56f, 0.56f});
-    a.Part("footR", "footR", foot, {0.16f, 0.09f});
+    StandOnFeet(a, look, body, {-0.08f, 0.08f, -0.21f, {0.16f, 0.09f}, Hex(0x160d3a)});
     return a;
 }
 

@@ -1,11 +1,11 @@
 #include "enemies/movement/EnemyFlying.h"
 
 #include "enemies/movement/ContactDamage.h"
+#include "enemies/movement/SpeedReaction.h"
 #include "enemies/movement/WaypointPath.h"
 #include "enemies/shooters/BuletShotE7.h"
 #include "enemies/shooters/BulletBoss6.h"
 #include "platform/Entity.h"
-#include "platform/ObjectPool.h"
 #include "platform/Time.h"
 #include "player/Player.h"
 #include "run/GameController.h"
@@ -74,22 +74,14 @@ void EnemyFlying::IceShotsActive() {
 }
 
 engine::Routine EnemyFlying::FreezeShotA() {
-    speed = 0;
-    co_await engine::WaitSeconds(kFreezeSeconds);
-    speed = speedOrigin;
+    return SpeedReaction::Stop(speed, speedOrigin, SpeedReaction::kFreezeSeconds);
 }
 
 engine::Routine EnemyFlying::IceShotsA() {
-    speed *= kIceSlow;
-    if (gameController && gameController->fireEffect) {
-        if (engine::Entity* fx = engine::PoolTake(gameController->fireEffect, transform()->position()))
-            engine::PoolGiveBack(fx, kEffectSeconds);
-    }
-    co_await engine::WaitSeconds(kIceSeconds);
-    speed = speedOrigin;
+    if (gameController) SpeedReaction::ShowEffect(gameController->fireEffect, transform()->position());
+    co_await SpeedReaction::Slow(speed, speedOrigin);
 }
 
 engine::Routine EnemyFlying::FrezzedA(float t) {
-    co_await engine::WaitSeconds(t);
-    speed = speedOrigin;
+    return SpeedReaction::RestoreAfter(speed, speedOrigin, t);
 }

@@ -39,10 +39,6 @@ public:
     static constexpr float kShotWaitSeconds = 1.5f;
     static constexpr float kLeaveSeconds = 0.5f;
     static constexpr float kContactDistance = 0.25f;
-    static constexpr float kFreezeSeconds = 1;
-    static constexpr float kIceSeconds = 2;
-    static constexpr float kIceSlow = 0.5f;
-    static constexpr float kEffectSeconds = 1;
 
     void GeneratePos();
     void Frezzed(float t) override;

@@ -2,10 +2,10 @@
 
 #include "enemies/core/Enemy.h"
 #include "enemies/movement/ContactDamage.h"
+#include "enemies/movement/SpeedReaction.h"
 #include "enemies/movement/WaypointPath.h"
 #include "platform/Debug.h"
 #include "platform/Entity.h"
-#include "platform/ObjectPool.h"
 #include "platform/Time.h"
 #include "platform/ai/PatternEmitter.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -90,9 +90,7 @@ void EnemyMovementHV::IceShotsActive() {
 }
 
 engine::Routine EnemyMovementHV::FreezeShotA() {
-    speed = 0;
-    co_await engine::WaitSeconds(kFreezeSeconds);
-    speed = speedOrigin;
+    return SpeedReaction::Stop(speed, speedOrigin, SpeedReaction::kFreezeSeconds);
 }
 
 engine::Routine EnemyMovementHV::IceShotsA() {
@@ -100,16 +98,10 @@ engine::Routine EnemyMovementHV::IceShotsA() {
         engine::Debug::Log("null gamecontroller");
         co_return;
     }
-    if (gameController->iceEffect) {
-        if (engine::Entity* fx = engine::PoolTake(gameController->iceEffect, transform()->position()))
-            engine::PoolGiveBack(fx, kEffectSeconds);
-    }
-    speed *= kIceSlow;
-    co_await engine::WaitSeconds(kIceSeconds);
-    speed = speedOrigin;
+    SpeedReaction::ShowEffect(gameController->iceEffect, transform()->position());
+    co_await SpeedReaction::Slow(speed, speedOrigin);
 }
 
 engine::Routine EnemyMovementHV::FrezzedA(float t) {
-    co_await engine::WaitSeconds(t);
-    speed = speedOrigin;
+    return SpeedReaction::RestoreAfter(speed, speedOrigin, t);
 }

@@ -4,7 +4,7 @@
 
 #include "core/GameManager.h"
 #include "enemies/movement/ContactDamage.h"
-#include "platform/ObjectPool.h"
+#include "enemies/movement/SpeedReaction.h"
 #include "platform/Time.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/physics/Collider2D.h"
@@ -139,23 +139,14 @@ void EnemyPatrol::IceShotsActive() {
 }
 
 engine::Routine EnemyPatrol::FreezeShotA() {
-    walkSpeed = 0;
-    co_await engine::WaitSeconds(kFreezeSeconds);
-    walkSpeed = walkSpeedOrigin;
+    return SpeedReaction::Stop(walkSpeed, walkSpeedOrigin, SpeedReaction::kFreezeSeconds);
 }
 
 engine::Routine EnemyPatrol::IceShotsA() {
-    walkSpeed *= kIceSlow;
-    if (gameController && gameController->fireEffect) {
-        if (engine::Entity* fx = engine::PoolTake(gameController->fireEffect, transform()->position()))
-            engine::PoolGiveBack(fx, kEffectSeconds);
-    }
-    co_await engine::WaitSeconds(kIceSeconds);
-    walkSpeed = walkSpeedOrigin;
+    if (gameController) SpeedReaction::ShowEffect(gameController->fireEffect, transform()->position());
+    co_await SpeedReaction::Slow(walkSpeed, walkSpeedOrigin);
 }
 
 engine::Routine EnemyPatrol::FrezzedA(float t) {
-    walkSpeed = 0;
-    co_await engine::WaitSeconds(t);
-    walkSpeed = walkSpeedOrigin;
+    return SpeedReaction::Stop(walkSpeed, walkSpeedOrigin, t);
 }

@@ -57,10 +57,6 @@ public:
     static constexpr float kLeftPaceRange = 1;
     static constexpr float kFastWalk = 450;
     static constexpr float kFastAnimation = 1.5f;
-    static constexpr float kFreezeSeconds = 1;
-    static constexpr float kIceSeconds = 2;
-    static constexpr float kIceSlow = 0.5f;
-    static constexpr float kEffectSeconds = 1;
 
     // IMoving: a zap stops the walker for t seconds.
     void Frezzed(float t) override;

@@ -5,8 +5,12 @@
 
 #include "platform/Entity.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/ParticleTrail.h"
+#include "platform/render/ShapeParts.h"
 #include "platform/render/ShapeRenderer.h"
 
+using engine::AddPolygon;
+using engine::AddShape;
 using engine::Color;
 using engine::Entity;
 using engine::ShapeRenderer;
@@ -24,25 +28,10 @@ const Color kOrange(1.0f, 0.42f, 0.12f);
 const Color kHot(1.0f, 0.82f, 0.78f);
 const Color kDark(0.13f, 0.03f, 0.08f);
 
-ShapeRenderer* Shape(Entity& e, ShapeRenderer::Shape kind, Color c, int order) {
-    auto* s = e.AddComponent<ShapeRenderer>();
-    s->shape = kind;
-    s->color = c;
-    s->sortingOrder = order;
-    return s;
-}
-
 ShapeRenderer* Circle(Entity& parent, const char* name, float r, Color c, int order) {
     Entity* part = parent.CreateChild(name);
-    ShapeRenderer* s = Shape(*part, ShapeRenderer::Shape::Circle, c, order);
+    ShapeRenderer* s = AddShape(*part, ShapeRenderer::Shape::Circle, c, order);
     s->radius = r;
-    return s;
-}
-
-ShapeRenderer* Poly(Entity& parent, const char* name, std::vector<Vector2> pts, Color c, int order) {
-    Entity* part = parent.CreateChild(name);
-    ShapeRenderer* s = Shape(*part, ShapeRenderer::Shape::Polygon, c, order);
-    s->SetPoints(std::move(pts));
     return s;
 }
 
@@ -95,29 +84,22 @@ void AddShotLook(Entity& shot, ShotLook look) {
         case ShotLook::Missile: {
             // Pointed along +x, the way it flies; two fins at the tail.
             Circle(*l, "Halo", 0.24f, Color(kMagenta.r, kMagenta.g, kMagenta.b, 0.2f), kShotOrder);
-            ShapeRenderer* body = Poly(
+            ShapeRenderer* body = AddPolygon(
                 *l, "Body", {{-0.22f, -0.08f}, {0.1f, -0.08f}, {0.26f, 0}, {0.1f, 0.08f}, {-0.22f, 0.08f}},
                 kMagenta, kShotOrder + 1);
             body->outlineColor = kDark;
             body->outlineWidth = kRing;
-            Poly(*l, "Fins", {{-0.22f, -0.16f}, {-0.1f, 0}, {-0.22f, 0.16f}, {-0.3f, 0}}, kDark,
-                 kShotOrder + 1);
+            AddPolygon(*l, "Fins", {{-0.22f, -0.16f}, {-0.1f, 0}, {-0.22f, 0.16f}, {-0.3f, 0}}, kDark,
+                       kShotOrder + 1);
             Circle(*l, "Hot", 0.04f, kHot, kShotOrder + 2)->offset = {0.12f, 0};
-            Entity* trail = shot.CreateChild("Trail");
-            auto* ps = trail->AddComponent<engine::ParticleSystem>();
-            auto& m = ps->main();
-            m.maxParticles = 20;
-            m.startLifetime = {0.15f, 0.25f};
-            m.startSpeed = {0.2f, 0.5f};
-            m.startSize = {0.05f, 0.09f};
-            m.startColor = engine::ColorRange(kMagenta, kHot);
-            m.rateOverTime = 60;
-            m.shape = engine::EmitterShape::Cone;
-            m.direction = {-1, 0};
-            m.coneAngle = 12;
-            m.sizeOverLifetimeEnd = 0.2f;
-            m.additive = true;
-            ps->sortingOrder = kShotOrder;
+            engine::AddParticleTrail(shot, {.maxParticles = 20,
+                                            .lifetime = {0.15f, 0.25f},
+                                            .speed = {0.2f, 0.5f},
+                                            .size = {0.05f, 0.09f},
+                                            .color = engine::ColorRange(kMagenta, kHot),
+                                            .rate = 60,
+                                            .coneAngle = 12,
+                                            .sortingOrder = kShotOrder});
             break;
         }
         case ShotLook::Ring: {
@@ -133,7 +115,7 @@ void AddShotLook(Entity& shot, ShotLook look) {
         }
         case ShotLook::Bomb: {
             Circle(*l, "Halo", 0.32f, Color(kOrange.r, kOrange.g, kOrange.b, 0.25f), kShotOrder);
-            ShapeRenderer* spikes = Poly(*l, "Spikes", Star(0.14f, 0.24f, 7), kOrange, kShotOrder + 1);
+            ShapeRenderer* spikes = AddPolygon(*l, "Spikes", Star(0.14f, 0.24f, 7), kOrange, kShotOrder + 1);
             spikes->outlineColor = kDark;
             spikes->outlineWidth = kRing;
             ShapeRenderer* body = Circle(*l, "Body", 0.14f, kRed, kShotOrder + 2);
@@ -163,8 +145,8 @@ void BuildBurst(Entity& fx, bool big) {
     m.additive = true;
     ps->sortingOrder = kShotOrder + 4;
     if (big) {
-        ShapeRenderer* flash = Shape(fx, ShapeRenderer::Shape::Circle,
-                                     Color(kOrange.r, kOrange.g, kOrange.b, 0.35f), kShotOrder + 3);
+        ShapeRenderer* flash = AddShape(fx, ShapeRenderer::Shape::Circle,
+                                        Color(kOrange.r, kOrange.g, kOrange.b, 0.35f), kShotOrder + 3);
         flash->radius = 0.7f;
         flash->outlineColor = Color(kHot.r, kHot.g, kHot.b, 0.8f);
         flash->outlineWidth = 0.08f;
@@ -179,14 +161,14 @@ void BuildGroundMark(Entity& mark) {
     for (float angle : {45.0f, -45.0f}) {
         Entity* bar = l->CreateChild("Bar");
         bar->transform().SetLocalEulerAngles({0, 0, angle});
-        ShapeRenderer* under = Shape(*bar, ShapeRenderer::Shape::Box, kDark, kShotOrder - 2);
+        ShapeRenderer* under = AddShape(*bar, ShapeRenderer::Shape::Box, kDark, kShotOrder - 2);
         under->size = {1.0f, 0.26f};
         Entity* top = bar->CreateChild("Top");
-        ShapeRenderer* s = Shape(*top, ShapeRenderer::Shape::Box, kRed, kShotOrder - 1);
+        ShapeRenderer* s = AddShape(*top, ShapeRenderer::Shape::Box, kRed, kShotOrder - 1);
         s->size = {0.9f, 0.16f};
     }
     ShapeRenderer* glow =
-        Shape(mark, ShapeRenderer::Shape::Circle, Color(kRed.r, kRed.g, kRed.b, 0.18f), kShotOrder - 3);
+        AddShape(mark, ShapeRenderer::Shape::Circle, Color(kRed.r, kRed.g, kRed.b, 0.18f), kShotOrder - 3);
     glow->radius = 0.7f;
 }
 

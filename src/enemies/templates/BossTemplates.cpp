@@ -17,35 +17,26 @@
 #include "enemies/templates/EnemyParts.h"
 #include "enemies/templates/EnemyTemplates.h"
 #include "enemies/templates/EnemyTemplatesInternal.h"
-#include "enemies/templates/MirrorMount.h"
 #include "platform/Entity.h"
 #include "platform/Resources.h"
 #include "platform/Transform.h"
 #include "platform/ai/PatternEmitter.h"
 #include "run/MapLayers.h"
 
-using engine::Entity;
+using EnemyParts::AimedMount;
 using EnemyParts::Body;
 using EnemyParts::BodyKind;
+using EnemyParts::Shot;
+using engine::Entity;
 
 namespace EnemyTemplates {
 
 namespace {
 
-const engine::EntityTemplate* Shot(const char* name) {
-    return engine::Resources::FindTemplate(name);
-}
-
 void BossFinish(Body& b) {
     b.enemy->isBoss = true;
     EnemyParts::AddHealthBar(b, EnemyArt::Size(b.look).x * 0.6f, true);
     EnemyParts::AddOffscreenArrow(b);
-}
-
-Entity* AimedMount(Body& b) {
-    Entity* m = EnemyParts::Mount(b, "Shooter", EnemyArt::Muzzle(b.look));
-    m->GetComponent<MirrorMount>()->mirrorAngle = false;
-    return m;
 }
 
 // Fifteen bends that turn a shot launched to the right into a fan over the lower half circle, from
@@ -64,11 +55,7 @@ void DownwardFan(std::vector<float>& posx, std::vector<float>& posy) {
 void BossWave3(Entity& e) {
     Body b = EnemyParts::Build(e, TypeTemplate(EnemyType::BossWave3), EnemyLook::BossFlyer, EnemyType::BossWave3,
                                BodyKind::Flyer, "idle");
-    auto* fly = e.AddComponent<EnemyFlying>();
-    fly->speed = b.tuning->speed;
-    fly->ScanRadius = b.tuning->scanRadius;
-    fly->playerLayerMask = 1 << MapLayers::kPlayer;
-    fly->MaxRandom = b.tuning->range;
+    EnemyFlying* fly = EnemyParts::AddFlyer(b);
     fly->boss6 = true;
     auto* s = AimedMount(b)->AddComponent<BulletBoss6>();
     s->bullet = Shot(EnemyBulletTemplates::kHoming);
@@ -113,11 +100,7 @@ void BossWave5(Entity& e) {
     s->groundLayer = 1 << MapLayers::kGround;
     s->timeShot = b.tuning->shotInterval;
     // The chest muzzles point down and ahead, so the marks land about 3, 6 and 9 units in front.
-    const float angles[3] = {-49, -26, -15};
-    for (int i = 0; i < 3; ++i) {
-        std::string name = "Muzzle" + std::to_string(i);
-        s->posBullets.push_back(EnemyParts::Mount(b, name.c_str(), EnemyArt::Muzzle(b.look, i), angles[i])->ref());
-    }
+    EnemyParts::AddMuzzles(b, {-49, -26, -15}, s->posBullets);
     engine::PatternShot ring;
     ring.kind = engine::PatternKind::Ring;
     ring.count = 10;

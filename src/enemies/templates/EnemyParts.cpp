@@ -3,6 +3,7 @@
 #include "enemies/core/CheckWalkingEnemyReward.h"
 #include "enemies/core/Enemy.h"
 #include "enemies/movement/CheckEnemyVisible.h"
+#include "enemies/movement/EnemyFlying.h"
 #include "enemies/movement/EnemyPatrol.h"
 #include "enemies/shooters/EnemyBulletTemplates.h"
 #include "enemies/shooters/EnemyPatternShot.h"
@@ -155,6 +156,34 @@ Entity* Mount(Body& b, const char* name, Vector2 local, float angle) {
     mirror->baseLocal = local;
     mirror->baseAngle = angle;
     return m;
+}
+
+Entity* AimedMount(Body& b) {
+    Entity* m = Mount(b, "Shooter", EnemyArt::Muzzle(b.look));
+    m->GetComponent<MirrorMount>()->mirrorAngle = false;
+    return m;
+}
+
+void AddMuzzles(Body& b, std::initializer_list<float> angles, std::vector<engine::EntityRef>& muzzles) {
+    int i = 0;
+    for (float angle : angles) {
+        std::string name = "Muzzle" + std::to_string(i);
+        muzzles.push_back(Mount(b, name.c_str(), EnemyArt::Muzzle(b.look, i), angle)->ref());
+        ++i;
+    }
+}
+
+const engine::EntityTemplate* Shot(const char* name) {
+    return engine::Resources::FindTemplate(name);
+}
+
+EnemyFlying* AddFlyer(Body& b) {
+    auto* fly = b.root->AddComponent<EnemyFlying>();
+    fly->speed = b.tuning->speed;
+    fly->ScanRadius = b.tuning->scanRadius;
+    fly->playerLayerMask = 1 << MapLayers::kPlayer;
+    fly->MaxRandom = b.tuning->range;
+    return fly;
 }
 
 engine::PatternEmitter* AddPatternEmitter(Body& b, std::vector<engine::PatternShot> shots, bool autoStart,

@@ -2,6 +2,7 @@
 // The pieces every enemy template is assembled from: the body (tag, layer, physics, the Enemy with its
 // tuned numbers, the puppet, drops, the kill report), the walker's probes, the shooter mounts, the
 // world health bar and the off-screen arrow.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 
 namespace engine {
 class Entity;
+class EntityRef;
+class EntityTemplate;
 class Collider2D;
 class PatternEmitter;
 class Rigidbody2D;
@@ -19,6 +22,7 @@ class SkeletonAnimation;
 struct PatternShot;
 }  // namespace engine
 class Enemy;
+class EnemyFlying;
 class EnemyPatrol;
 
 namespace EnemyParts {
@@ -57,6 +61,18 @@ EnemyPatrol* AddWalker(Body& b, bool pace);
 // A child at a local point that mirrors with its walker's facing (position and angle), for shooters
 // and muzzles. angle: degrees the mount points at while the enemy faces right.
 engine::Entity* Mount(Body& b, const char* name, engine::Vector2 local, float angle = 0);
+
+// A shooter that turns itself at the character, mounted at the look's first muzzle.
+engine::Entity* AimedMount(Body& b);
+
+// One mount "Muzzle<i>" per angle, at the look's muzzle i, appended to `muzzles`.
+void AddMuzzles(Body& b, std::initializer_list<float> angles, std::vector<engine::EntityRef>& muzzles);
+
+// The shot template an enemy fires, by name; null when none is registered.
+const engine::EntityTemplate* Shot(const char* name);
+
+// The waypoint flyer, with the tuned speed, contact scan and waypoint range.
+EnemyFlying* AddFlyer(Body& b);
 
 // A child holding a pattern emitter whose shots become enemy shots, registered as the enemy's
 // emitter; started at the first frame after startDelay when autoStart.

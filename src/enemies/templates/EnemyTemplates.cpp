@@ -23,7 +23,6 @@
 #include "enemies/shooters/EnemyBulletTemplates.h"
 #include "enemies/templates/EnemyParts.h"
 #include "enemies/templates/EnemyTemplatesInternal.h"
-#include "enemies/templates/MirrorMount.h"
 #include "platform/Entity.h"
 #include "platform/Resources.h"
 #include "platform/ai/PatternEmitter.h"
@@ -32,29 +31,20 @@
 #include "platform/render/ParticleSystem.h"
 #include "run/MapLayers.h"
 
-using engine::Entity;
+using EnemyParts::AimedMount;
 using EnemyParts::Body;
 using EnemyParts::BodyKind;
+using EnemyParts::Shot;
+using engine::Entity;
 
 namespace EnemyTemplates {
 
 namespace {
 
-const engine::EntityTemplate* Shot(const char* name) {
-    return engine::Resources::FindTemplate(name);
-}
-
 // The standard finish: a bar as wide as the look, and the off-screen arrow.
 void Finish(Body& b, bool arrow = true) {
     EnemyParts::AddHealthBar(b, std::max(0.5f, EnemyArt::Size(b.look).x * 0.8f), false);
     if (arrow) EnemyParts::AddOffscreenArrow(b);
-}
-
-// A shooter that turns itself at the character, mounted at the look's first muzzle.
-Entity* AimedMount(Body& b) {
-    Entity* m = EnemyParts::Mount(b, "Shooter", EnemyArt::Muzzle(b.look));
-    m->GetComponent<MirrorMount>()->mirrorAngle = false;
-    return m;
 }
 
 void Walking(Entity& e) {
@@ -90,11 +80,7 @@ void StandShot(Entity& e) {
 void Flying(Entity& e) {
     Body b = EnemyParts::Build(e, TypeTemplate(EnemyType::Flying), EnemyLook::Bat, EnemyType::Flying,
                                BodyKind::Flyer, "idle");
-    auto* fly = e.AddComponent<EnemyFlying>();
-    fly->speed = b.tuning->speed;
-    fly->ScanRadius = b.tuning->scanRadius;
-    fly->playerLayerMask = 1 << MapLayers::kPlayer;
-    fly->MaxRandom = b.tuning->range;
+    EnemyFlying* fly = EnemyParts::AddFlyer(b);
     auto* s = AimedMount(b)->AddComponent<BuletShotE7>();
     s->bullet = Shot(EnemyBulletTemplates::kNormal);
     fly->buletShotE7 = s;
@@ -121,11 +107,7 @@ void BigWalkingShot(Entity& e) {
     s->timeShot = b.tuning->shotInterval;
     s->groundLayer = 1 << MapLayers::kGround;
     // Three barrels, fanned a little so the burst sweeps the floor ahead.
-    const float angles[3] = {6, 0, -6};
-    for (int i = 0; i < 3; ++i) {
-        std::string name = "Muzzle" + std::to_string(i);
-        s->posBullets.push_back(EnemyParts::Mount(b, name.c_str(), EnemyArt::Muzzle(b.look, i), angles[i])->ref());
-    }
+    EnemyParts::AddMuzzles(b, {6, 0, -6}, s->posBullets);
     Finish(b);
 }
 

@@ -28,6 +28,25 @@ void LightDisc(Painter& p, Vector2 c, float r) {
     p.FillEllipse({c.x, c.y - r * 0.45f}, {r * 0.62f, r * 0.32f}, kShine);
 }
 
+// The heart of the life icons, shaded from top to bottom.
+void FillHeart(Painter& p, Color top, Color bottom) {
+    engine::Path heart;
+    heart.MoveTo({48, 84});
+    heart.CubicTo({8, 58}, {4, 28}, {26, 16});
+    heart.CubicTo({38, 10}, {46, 18}, {48, 26});
+    heart.CubicTo({50, 18}, {58, 10}, {70, 16});
+    heart.CubicTo({92, 28}, {88, 58}, {48, 84});
+    heart.Close();
+    p.Fill(heart, Paint::Linear({0, 12}, {0, 84}, top, bottom));
+}
+
+// The tunic glyph both cloth armours share on their shard.
+void FillTunic(Painter& p, Color c) {
+    p.FillPolygon(
+        {{48, 56}, {80, 56}, {92, 66}, {84, 74}, {80, 70}, {80, 96}, {48, 96}, {48, 70}, {44, 74}, {36, 66}},
+        c);
+}
+
 }  // namespace
 
 const std::vector<Color>& WaveColors() {
@@ -192,15 +211,7 @@ Sprite CoinIcon() {
 
 Sprite HeartIcon() {
     return engine::PaintedPicture("UI/RunHeartIcon", 96, 96, [](Painter& p) {
-        engine::Path heart;
-        heart.MoveTo({48, 84});
-        heart.CubicTo({8, 58}, {4, 28}, {26, 16});
-        heart.CubicTo({38, 10}, {46, 18}, {48, 26});
-        heart.CubicTo({50, 18}, {58, 10}, {70, 16});
-        heart.CubicTo({92, 28}, {88, 58}, {48, 84});
-        heart.Close();
-        p.Fill(heart,
-               Paint::Linear({0, 12}, {0, 84}, Color(1, 0.4f, 0.42f, 1), Color(0.8f, 0.14f, 0.22f, 1)));
+        FillHeart(p, Color(1, 0.4f, 0.42f, 1), Color(0.8f, 0.14f, 0.22f, 1));
         p.FillEllipse({32, 32}, {9, 6}, kShine, -30);
         p.OutlinePass();
     });
@@ -208,15 +219,7 @@ Sprite HeartIcon() {
 
 Sprite BrokenHeart() {
     return engine::PaintedPicture("UI/RunBrokenHeart", 96, 96, [](Painter& p) {
-        engine::Path heart;
-        heart.MoveTo({48, 84});
-        heart.CubicTo({8, 58}, {4, 28}, {26, 16});
-        heart.CubicTo({38, 10}, {46, 18}, {48, 26});
-        heart.CubicTo({50, 18}, {58, 10}, {70, 16});
-        heart.CubicTo({92, 28}, {88, 58}, {48, 84});
-        heart.Close();
-        p.Fill(heart,
-               Paint::Linear({0, 12}, {0, 84}, Color(0.72f, 0.3f, 0.34f, 1), Color(0.45f, 0.12f, 0.18f, 1)));
+        FillHeart(p, Color(0.72f, 0.3f, 0.34f, 1), Color(0.45f, 0.12f, 0.18f, 1));
         // The crack runs from the notch to the tip.
         p.SetBlend(engine::PaintBlend::Erase);
         p.StrokePolyline({{48, 24}, {40, 40}, {54, 52}, {42, 66}, {48, 86}}, 6, Color::white());
@@ -297,30 +300,10 @@ std::vector<Sprite> ShardSprites() {
                     p.StrokeQuadratic({60, 70}, {58, 86}, {68, 94}, 8, g);
                     break;
                 case 2:  // cloth armour: a tunic
-                    p.FillPolygon({{48, 56},
-                                   {80, 56},
-                                   {92, 66},
-                                   {84, 74},
-                                   {80, 70},
-                                   {80, 96},
-                                   {48, 96},
-                                   {48, 70},
-                                   {44, 74},
-                                   {36, 66}},
-                                  g);
+                    FillTunic(p, g);
                     break;
                 case 3:  // silk armour: a tunic with a sash
-                    p.FillPolygon({{48, 56},
-                                   {80, 56},
-                                   {92, 66},
-                                   {84, 74},
-                                   {80, 70},
-                                   {80, 96},
-                                   {48, 96},
-                                   {48, 70},
-                                   {44, 74},
-                                   {36, 66}},
-                                  g);
+                    FillTunic(p, g);
                     p.StrokePolyline({{50, 60}, {78, 92}}, 5, Color(1, 1, 1, 0.8f));
                     break;
                 default:  // iron armour: a shield
