@@ -60,24 +60,18 @@ std::vector<Rewards>* MissionRecords() {
     return hub && hub->playerData ? &hub->playerData->rewards : nullptr;
 }
 
-// The owned item with the most damage (guns) or health (armours); -1 when none is owned.
-int BestGun(const WeaponsData& d) {
+// The owned item with the most of `value` (damage for guns, health for armours); -1 when none is owned.
+template <typename Item, typename Value>
+int BestOwned(const std::vector<Item>& items, Value value) {
     int best = -1;
-    for (size_t i = 0; i < d.weaponInfos.size(); ++i)
-        if (d.weaponInfos[i].isCrafted &&
-            (best < 0 || d.weaponInfos[i].AdditionDamage > d.weaponInfos[static_cast<size_t>(best)].AdditionDamage))
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].isCrafted && (best < 0 || items[i].*value > items[static_cast<size_t>(best)].*value))
             best = static_cast<int>(i);
     return best;
 }
 
-int BestArmour(const WeaponsData& d) {
-    int best = -1;
-    for (size_t i = 0; i < d.armorInfos.size(); ++i)
-        if (d.armorInfos[i].isCrafted &&
-            (best < 0 || d.armorInfos[i].AdditionHP > d.armorInfos[static_cast<size_t>(best)].AdditionHP))
-            best = static_cast<int>(i);
-    return best;
-}
+int BestGun(const WeaponsData& d) { return BestOwned(d.weaponInfos, &WeaponInfo::AdditionDamage); }
+int BestArmour(const WeaponsData& d) { return BestOwned(d.armorInfos, &ArmorInfo::AdditionHP); }
 
 bool Wears(const WeaponsData& d, int gun, int armour) {
     auto owned = [](const auto& list, int i, auto crafted) {
