@@ -85,7 +85,9 @@ TEST_P(StartSceneChoiceTest, TheImmediateLoaderChoosesTheSame) {
 
 INSTANTIATE_TEST_SUITE_P(LevelIds, StartSceneChoiceTest,
                          testing::Values(Choice{-1, GameScenes::kMenu}, Choice{0, GameScenes::kMenu},
-                                         Choice{1, GameScenes::kRun}, Choice{2, GameScenes::kRun}));
+                                         Choice{1, GameScenes::kRun}, Choice{2, GameScenes::kRun},
+                                         // Wave 1 has 25 maps: 24 is its last, 25 a wave left unsettled.
+                                         Choice{24, GameScenes::kRun}, Choice{25, GameScenes::kMenu}));
 
 TEST_F(StartUpTest, BuildOrderPutsTheRunRightAfterTheMenu) {
     auto& sm = engine::SceneManager::Get();
