@@ -125,10 +125,9 @@ engine::Button* AutoPlayer::NextButton() const {
 engine::Button* AutoPlayer::FindButtonNamed(const std::string& name) const {
     engine::Scene* s = engine::SceneManager::Get().GetActiveScene();
     if (!s) return nullptr;
-    for (const auto& e : s->entities()) {
-        if (e->name() != name || !e->activeInHierarchy()) continue;
-        if (auto* b = e->GetComponent<engine::Button>(); b && b->enabled()) return b;
-    }
+    for (const auto& e : s->entities())
+        if (e->name() == name)
+            if (engine::Button* b = MenuErrands::Tappable(e.get())) return b;
     return nullptr;
 }
 
@@ -225,8 +224,7 @@ void AutoPlayer::TapInMenu() {
     }
     engine::Button* b = nullptr;
     if (startButton.empty()) {
-        engine::Entity* play = menu->btnPlay.get();
-        b = play && play->activeInHierarchy() ? play->GetComponent<engine::Button>() : nullptr;
+        b = MenuErrands::Tappable(menu->btnPlay.get());
     } else {
         b = FindButtonNamed(startButton);
         if (!b && !startMissingLogged_) {
@@ -236,7 +234,7 @@ void AutoPlayer::TapInMenu() {
         }
     }
     engine::Vector2 at;
-    if (b && b->IsInteractable() && MenuErrands::OnScreen(*b, &at)) BeginTap(at);
+    if (b && MenuErrands::OnScreen(*b, &at)) BeginTap(at);
 }
 
 void AutoPlayer::Update() {
@@ -251,11 +249,7 @@ void AutoPlayer::Update() {
     }
     inMenu_ = menu;
     if (menu) {
-        MenuErrands::Counts c{missionsClaimed, upgrades, crafted};
-        errands_.Observe(c);
-        missionsClaimed = c.missionsClaimed;
-        upgrades = c.upgrades;
-        crafted = c.crafted;
+        errands_.Observe(missionsClaimed, upgrades, crafted);
         runTime_ = 0;
     } else if (InRun() && !runLogged_) {
         runTime_ += engine::Time::deltaTime;
@@ -300,7 +294,7 @@ void AutoPlayer::Update() {
         pausedForGood_ = true;
         engine::Button* b = FindButtonNamed("PauseButton");
         engine::Vector2 at;
-        const bool canPause = b && b->IsInteractable() && MenuErrands::OnScreen(*b, &at) &&
+        const bool canPause = b && MenuErrands::OnScreen(*b, &at) &&
                               GameManager::Instance && GameManager::Instance->gameState == GameState::Playing;
         engine::Debug::Log("autoplay: hands off at frame " + std::to_string(engine::Time::frameCount) +
                            (canPause ? ", game paused" : ""));

@@ -32,11 +32,7 @@ bool Shown(const engine::EntityRef& e) {
     return x && x->activeInHierarchy();
 }
 
-engine::Button* ButtonOf(engine::Entity* e) {
-    if (!e || !e->activeInHierarchy()) return nullptr;
-    auto* b = e->GetComponent<engine::Button>();
-    return b && b->enabled() && b->IsInteractable() ? b : nullptr;
-}
+engine::Button* ButtonOf(engine::Entity* e) { return MenuErrands::Tappable(e); }
 
 engine::Button* ButtonOf(const engine::ComponentRef<engine::Button>& b) { return b ? ButtonOf(b->entity()) : nullptr; }
 
@@ -126,6 +122,12 @@ engine::Button* ItemEntry(const InventoryController& inv, const WeaponsData& d, 
     return nullptr;
 }
 }  // namespace
+
+engine::Button* MenuErrands::Tappable(engine::Entity* e) {
+    if (!e || !e->activeInHierarchy()) return nullptr;
+    auto* b = e->GetComponent<engine::Button>();
+    return b && b->enabled() && b->IsInteractable() ? b : nullptr;
+}
 
 bool MenuErrands::OnScreen(const engine::Button& b, engine::Vector2* centre) {
     auto* rt = b.entity()->GetComponent<engine::RectTransform>();
@@ -290,14 +292,14 @@ engine::Button* MenuErrands::Items(MenuController& menu, bool& busy) {
     return Offer(ButtonOf(inv->backBtn ? inv->backBtn->entity() : nullptr));
 }
 
-void MenuErrands::Observe(Counts& into) {
-    const int received = CountReceived(), levels = CountUpgradeLevels(), crafted = CountCrafted();
-    if (received > received_) into.missionsClaimed += received - received_;
-    if (levels > upgradeLevels_) into.upgrades += 1;  // a premium pick adds several levels at once
-    if (crafted > craftedItems_) into.crafted += crafted - craftedItems_;
+void MenuErrands::Observe(int& missionsClaimed, int& upgrades, int& crafted) {
+    const int received = CountReceived(), levels = CountUpgradeLevels(), items = CountCrafted();
+    if (received > received_) missionsClaimed += received - received_;
+    if (levels > upgradeLevels_) upgrades += 1;  // a premium pick adds several levels at once
+    if (items > craftedItems_) crafted += items - craftedItems_;
     received_ = received;
     upgradeLevels_ = levels;
-    craftedItems_ = crafted;
+    craftedItems_ = items;
 }
 
 int MenuErrands::CountReceived() {

@@ -20,13 +20,6 @@ class MenuController;
 
 class MenuErrands {
 public:
-    // What the visit changed in the stored data, added to the bot's counters by Observe().
-    struct Counts {
-        int missionsClaimed = 0;
-        int upgrades = 0;
-        int crafted = 0;
-    };
-
     // A new menu visit: forget the last plan and take the stored state as the starting point.
     void Begin();
     // The next button to tap, or nullptr while waiting for the screen to settle or when all is done.
@@ -35,11 +28,13 @@ public:
     bool done() const { return done_; }
     // The bot tapped the button last returned by Next().
     void Tapped();
-    // Adds the claims, upgrades and combines since the last call.
-    void Observe(Counts& into);
+    // Adds the claims, upgrades and combines the stored data shows since the last call.
+    void Observe(int& missionsClaimed, int& upgrades, int& crafted);
 
     // A button's centre on screen (y up), and whether it is inside the screen.
     static bool OnScreen(const engine::Button& b, engine::Vector2* centre = nullptr);
+    // The entity's button when it is shown, enabled and interactable; else nullptr.
+    static engine::Button* Tappable(engine::Entity* e);
 
 private:
     enum class Errand { None, Notice, Missions, Upgrade, Items };
