@@ -7,7 +7,7 @@
 #include <functional>
 #include <sstream>
 
-#include "core/ContentCheck.h"
+#include "app/ContentCheck.h"
 #include "core/DataAssets.h"
 #include "enemies/core/Enemy.h"
 #include "enemies/templates/EnemyTemplates.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ContentCheck.h"
+#include "app/ContentCheck.h"
 #include "run/TiledMap.h"
 
 using nlohmann::json;

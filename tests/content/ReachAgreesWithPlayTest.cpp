@@ -6,7 +6,7 @@
 
 #include <cctype>
 
-#include "core/ContentCheck.h"
+#include "app/ContentCheck.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PlatformEffector2D.h"

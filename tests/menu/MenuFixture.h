@@ -7,7 +7,7 @@
 #include "core/DataGame.h"
 #include "core/EventDispatcher.h"
 #include "core/GameManager.h"
-#include "core/StartScene.h"
+#include "app/StartScene.h"
 #include "menu/MenuController.h"
 #include "menu/MenuScene.h"
 #include "platform/SceneManager.h"

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <set>
 
-#include "HubFixture.h"
+#include "core/HubFixture.h"
 #include "core/DataGame.h"
 #include "core/EventDispatcher.h"
-#include "core/Inspect.h"
+#include "app/Inspect.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;

@@ -1,6 +1,6 @@
-#include "core/GameLoader.h"
+#include "app/GameLoader.h"
 
-#include "core/StartScene.h"
+#include "app/StartScene.h"
 #include "platform/SceneManager.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/UiImage.h"

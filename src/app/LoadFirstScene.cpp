@@ -1,7 +1,7 @@
-#include "core/LoadFirstScene.h"
+#include "app/LoadFirstScene.h"
 
 #include "core/GameManager.h"
-#include "core/StartScene.h"
+#include "app/StartScene.h"
 #include "platform/SceneManager.h"
 
 namespace {

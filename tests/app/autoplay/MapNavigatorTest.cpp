@@ -5,7 +5,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PlatformEffector2D.h"
 #include "run/MapLayers.h"
-#include "run/bot/MapNavigator.h"
+#include "app/autoplay/MapNavigator.h"
 #include "support/TestApp.h"
 
 namespace {

@@ -11,8 +11,8 @@
 
 #include "platform/Component.h"
 #include "platform/Entity.h"
-#include "run/bot/MenuErrands.h"
-#include "run/bot/RunPilot.h"
+#include "app/autoplay/MenuErrands.h"
+#include "app/autoplay/RunPilot.h"
 
 namespace engine {
 class Button;

@@ -1,11 +1,11 @@
-#include "core/GameSetup.h"
+#include "app/GameSetup.h"
 
 #include <CLI/CLI.hpp>
 
 #include <iostream>
 
-#include "core/ContentCheck.h"
-#include "core/StartScene.h"
+#include "app/ContentCheck.h"
+#include "app/StartScene.h"
 #include "enemies/templates/EnemyTemplates.h"
 #include "menu/MenuScene.h"
 #include "perks/PerkModule.h"
@@ -18,7 +18,7 @@
 #include "player/PlayerTemplate.h"
 #include "player/bullets/PlayerBulletTemplates.h"
 #include "run/MainGameScene.h"
-#include "run/bot/AutoPlayer.h"
+#include "app/autoplay/AutoPlayer.h"
 
 void AddGameFlags(CLI::App& cli, GameFlags& flags) {
     cli.add_flag("--inspect", flags.inspect,

@@ -7,10 +7,10 @@
 
 #include "core/CheckNetwork.h"
 #include "core/DataGame.h"
-#include "core/GameLoader.h"
+#include "app/GameLoader.h"
 #include "core/GameManager.h"
-#include "core/LoadFirstScene.h"
-#include "core/StartScene.h"
+#include "app/LoadFirstScene.h"
+#include "app/StartScene.h"
 #include "platform/SceneManager.h"
 #include "platform/services/ScriptedReachability.h"
 #include "platform/services/ServicesModule.h"

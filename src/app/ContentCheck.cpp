@@ -1,4 +1,4 @@
-#include "core/ContentCheck.h"
+#include "app/ContentCheck.h"
 
 #include <algorithm>
 #include <cmath>

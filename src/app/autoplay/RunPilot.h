@@ -7,7 +7,7 @@
 
 #include "platform/Entity.h"
 #include "platform/Math.h"
-#include "run/bot/MapNavigator.h"
+#include "app/autoplay/MapNavigator.h"
 
 class MapDetail;
 

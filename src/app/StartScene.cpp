@@ -1,9 +1,9 @@
-#include "core/StartScene.h"
+#include "app/StartScene.h"
 
 #include "core/CheckNetwork.h"
 #include "core/DataAssets.h"
 #include "core/DataGame.h"
-#include "core/GameLoader.h"
+#include "app/GameLoader.h"
 #include "core/GameManager.h"
 #include "platform/render/PaintedPicture.h"
 #include "platform/Debug.h"

@@ -1,4 +1,4 @@
-#include "core/Inspect.h"
+#include "app/Inspect.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "run/bot/MapNavigator.h"
+#include "app/autoplay/MapNavigator.h"
 
 #include <algorithm>
 #include <cmath>

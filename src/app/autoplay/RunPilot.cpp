@@ -1,4 +1,4 @@
-#include "run/bot/RunPilot.h"
+#include "app/autoplay/RunPilot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include <iostream>
 #include <memory>
 
-#include "core/GameSetup.h"
-#include "core/Inspect.h"
+#include "app/GameSetup.h"
+#include "app/Inspect.h"
 #include "platform/App.h"
 #include "platform/CommandLine.h"
 #include "platform/Debug.h"

@@ -1,4 +1,4 @@
-#include "run/bot/AutoPlayer.h"
+#include "app/autoplay/AutoPlayer.h"
 
 #include <SDL2/SDL_events.h>
 
@@ -9,7 +9,7 @@
 #include "core/DataGame.h"
 #include "core/GameManager.h"
 #include "core/WeaponsData.h"
-#include "core/StartScene.h"
+#include "app/StartScene.h"
 #include "platform/App.h"
 #include "platform/Debug.h"
 #include "platform/Scene.h"

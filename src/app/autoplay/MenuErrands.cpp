@@ -1,4 +1,4 @@
-#include "run/bot/MenuErrands.h"
+#include "app/autoplay/MenuErrands.h"
 
 #include "core/DataGame.h"
 #include "core/GameManager.h"

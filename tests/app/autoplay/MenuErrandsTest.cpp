@@ -11,7 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputModule.h"
 #include "platform/ui/UiSystem.h"
-#include "run/bot/AutoPlayer.h"
+#include "app/autoplay/AutoPlayer.h"
 
 namespace {
 
