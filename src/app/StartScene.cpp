@@ -29,18 +29,7 @@ using engine::Vector2;
 
 namespace {
 
-struct SceneContent {
-    GameScenes::Builder build;
-    GameScenes::Preload preload;
-};
-SceneContent& Menu() {
-    static SceneContent c;
-    return c;
-}
-SceneContent& Run() {
-    static SceneContent c;
-    return c;
-}
+using SceneContent = GameScenes::Content;
 
 // The objects that live for the whole process, first placed in whichever scene the process starts with.
 void SpawnSurvivors(engine::Scene& scene) {
@@ -146,11 +135,11 @@ void BuildLoadingScreen(engine::Scene& scene) {
 
 }  // namespace
 
-void GameScenes::RegisterGameScenes() {
+void RegisterGameScenes() {
     engine::SceneManager& sm = engine::SceneManager::Get();
-    sm.Register(kStart, &StartScene::Build);
+    sm.Register(GameScenes::kStart, &StartScene::Build);
     sm.Register(
-        kMenu, [](engine::Scene& s) { BuildContent(Menu(), s); },
+        GameScenes::kMenu, [](engine::Scene& s) { BuildContent(GameScenes::MenuContent(), s); },
         [] {
             std::vector<std::function<void()>> steps;
             // The menu starts its music at its first frame: render it while the loading bar is up.
@@ -159,47 +148,12 @@ void GameScenes::RegisterGameScenes() {
                     if (const engine::AudioClipPtr& clip = am->MainMenuBGM.get(); clip && am->music)
                         am->music->backend().Prepare(clip);
             });
-            for (auto& step : PreloadSteps(Menu())) steps.push_back(std::move(step));
+            for (auto& step : PreloadSteps(GameScenes::MenuContent())) steps.push_back(std::move(step));
             return steps;
         });
     sm.Register(
-        kRun, [](engine::Scene& s) { BuildContent(Run(), s); }, [] { return PreloadSteps(Run()); });
-}
-
-void GameScenes::SetMenuBuilder(Builder build, Preload preload) {
-    Menu() = {std::move(build), std::move(preload)};
-}
-
-void GameScenes::SetRunBuilder(Builder build, Preload preload) {
-    Run() = {std::move(build), std::move(preload)};
-}
-
-const char* GameScenes::NextScene() {
-    GameManager* hub = GameManager::Instance;
-    if (!hub) {
-        engine::Debug::LogError("No GameManager to read the interrupted run from; going to the menu");
-        return kMenu;
-    }
-    if (hub->mapId < 1) return kMenu;
-    // A level id at or past the wave's map count: the wave's last gate was passed but the game ended before
-    // its completion panel settled the wave. There is no such map to resume (the run would stay black);
-    // the menu resets the level id and the wave is played again.
-    try {
-        const auto& waves = DataAssets::Waves()->waveInfos;
-        const int wave = DataGame::WaveIdData();
-        if (wave >= 0 && static_cast<size_t>(wave) < waves.size()) {
-            const auto maps = static_cast<int>(waves[static_cast<size_t>(wave)].ExpInLv.size());
-            if (hub->mapId >= maps) {
-                engine::Debug::LogWarning("Stored map " + std::to_string(hub->mapId) + " is past the " +
-                                          std::to_string(maps) + " maps of wave " + std::to_string(wave + 1) +
-                                          "; starting in the menu");
-                return kMenu;
-            }
-        }
-    } catch (const std::exception& e) {
-        engine::Debug::LogError(std::string("Wave table unreadable while choosing the first scene: ") + e.what());
-    }
-    return kRun;
+        GameScenes::kRun, [](engine::Scene& s) { BuildContent(GameScenes::RunContent(), s); },
+        [] { return PreloadSteps(GameScenes::RunContent()); });
 }
 
 void StartScene::Build(engine::Scene& scene) {

@@ -4,7 +4,7 @@
 
 #include "core/DataAssets.h"
 #include "core/DataGame.h"
-#include "app/StartScene.h"
+#include "core/GameScenes.h"
 #include "menu/ButtonAnimBigSmall.h"
 #include "menu/ChangeColorBG.h"
 #include "menu/MenuArt.h"
