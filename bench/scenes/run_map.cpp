@@ -38,9 +38,9 @@
 #include "player/Player.h"
 #include "player/PlayerTemplate.h"
 #include "player/bullets/PlayerBulletTemplates.h"
-#include "run/GameController.h"
+#include "core/RunContext.h"
 #include "run/MainGameScene.h"
-#include "run/MapLayers.h"
+#include "core/MapLayers.h"
 #include "run/TiledMap.h"
 
 namespace {
@@ -57,9 +57,9 @@ class BenchTarget final : public engine::Component, public IHealth, public IFlam
 public:
     // Joins the map's enemies the way enemies do, so the character aims at it.
     void Start() override {
-        if (GameController* gc = GameController::Instance) {
-            gc->EnemiesAmount += 1;
-            gc->targetEnemies.push_back(entity()->ref());
+        if (RunContext* run = RunContext::Find(scene())) {
+            run->enemiesAmount += 1;
+            run->targetEnemies.push_back(entity()->ref());
         }
         all[count++ % kTargets] = this;
     }

@@ -9,7 +9,7 @@
 #include "platform/Transform.h"
 #include "platform/Tween.h"
 #include "player/Player.h"
-#include "run/GameController.h"
+#include "core/RunContext.h"
 #include "services/AdlinkBridge.h"
 #include "services/AudioManager.h"
 
@@ -29,9 +29,8 @@ void PostIcon(int id) {
 }  // namespace
 
 void GiftController::OnEnable() {
-    gameController = GameController::Instance;
-    if (gameController)
-        if (engine::Entity* banner = gameController->banner_.get()) banner->SetActive(false);
+    if (RunContext* run = RunContext::Find(scene()))
+        if (engine::Entity* banner = run->banner.get()) banner->SetActive(false);
     if (opened_) return;
     opened_ = true;
     EventDispatcher::Instance().PostEvent(EventID::Unmoveable);
@@ -45,10 +44,9 @@ void GiftController::OnEnable() {
 }
 
 void GiftController::OnDisable() {
-    GameController* gc = GameController::Instance;
     // Turning the banner on again lets its own component decide whether it shows.
-    if (gc)
-        if (engine::Entity* banner = gc->banner_.get()) banner->SetActive(true);
+    if (RunContext* run = RunContext::Find(scene()))
+        if (engine::Entity* banner = run->banner.get()) banner->SetActive(true);
 }
 
 void GiftController::Offer(void (*grant)()) {
@@ -91,7 +89,7 @@ void GiftController::DodgeMaster() {
 
 void GiftController::SmallAttackUp() {
     Offer([] {
-        if (Player* p = Body()) PerkEffects::SmallAttackUp(*p, GameController::Instance);
+        if (Player* p = Body()) PerkEffects::SmallAttackUp(*p, RunContext::Find(p->scene()));
     });
 }
 

@@ -6,13 +6,11 @@
 
 class AudioManager;
 class Player;
-class GameController;
 
 class GiftController : public engine::Component {
 public:
     AudioManager* audioManager = nullptr;
     Player* player = nullptr;
-    GameController* gameController = nullptr;
     engine::EntityRef GHolder;
     bool isWatchVideo = false;
     int idPerks = 0;

@@ -7,7 +7,6 @@
 
 class SlotMachineManager;
 class Player;
-class GameController;
 
 enum class PerkKind { Shots, Movement, Survival };
 

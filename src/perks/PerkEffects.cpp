@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "player/Player.h"
-#include "run/GameController.h"
+#include "core/RunContext.h"
+#include "player/DamageModel.h"
 
 namespace PerkEffects {
 
@@ -35,9 +36,9 @@ void HeavyArmor(Player& p) {
     if (p.heavyArmor <= 3) p.heavyArmorPercent += 0.2f;
 }
 
-void SmallAttackUp(Player& p, GameController* gc) {
+void SmallAttackUp(Player& p, RunContext* run) {
     p.smallAttackUpCount += 1;
-    if (p.smallAttackUpCount <= 10 && gc) gc->baseDamage += gc->baseDamage * 10 / 100;
+    if (p.smallAttackUpCount <= 10 && run) DamageModel::RaiseBaseDamagePercent(run->stats, 10);
 }
 
 void BigCritUp(Player& p) {

@@ -2,7 +2,7 @@
 // The effects that the roll and the angel's gift panel share, on the live body and run controller.
 // Events and icons are the callers' business; these only change the numbers.
 class Player;
-class GameController;
+class RunContext;
 
 namespace PerkEffects {
 
@@ -12,7 +12,7 @@ void Heal(Player& p);
 void MaxHpUp(Player& p);
 void BandAid(Player& p);
 void HeavyArmor(Player& p);
-void SmallAttackUp(Player& p, GameController* gc);
+void SmallAttackUp(Player& p, RunContext* run);
 void BigCritUp(Player& p);
 // Re-runs the berserk formula, but only for a character that has the perk: without it the formula
 // would throw away every damage bonus and leave base damage at 100.

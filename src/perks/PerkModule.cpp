@@ -14,7 +14,7 @@
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/anim/SkeletonData.h"
 #include "platform/physics/CircleCollider2D.h"
-#include "run/GameController.h"
+#include "core/RunContext.h"
 
 using engine::Color;
 using engine::Vector2;
@@ -122,8 +122,6 @@ PerkPanels BuildPerkPanels(engine::Entity* canvas) {
     video.isWatchVideo = true;
     video.gifts = {GiftId::BigCritUp, GiftId::LifeSteal, GiftId::CombatMedic};
     out.giftVideo = BuildGiftPanel(canvas, video);
-    GameController* gc = GameController::Instance;
-    if (!gc || gc->scene() != canvas->scene()) gc = canvas->scene()->FindObjectOfType<GameController>(true);
-    if (gc) gc->slotMachine = out.roll->entity()->ref();
+    RunContext::Of(*canvas->scene()).slotMachine = out.roll->entity()->ref();
     return out;
 }

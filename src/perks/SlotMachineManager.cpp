@@ -12,7 +12,8 @@
 #include "platform/Time.h"
 #include "player/Player.h"
 #include "player/PlayerMovement.h"
-#include "run/GameController.h"
+#include "core/RunContext.h"
+#include "player/DamageModel.h"
 #include "services/AudioManager.h"
 
 using Observer::EventDispatcher;
@@ -48,7 +49,7 @@ void SlotMachineManager::Bind() {
     if (!audioManager) audioManager = AudioManager::Instance;
     // The live ones win: a character made again (a revive, a new map) replaces the one cached.
     if (Player::Instance) player = Player::Instance;
-    if (GameController::Instance) gameController = GameController::Instance;
+    if (RunContext* r = RunContext::Find(scene())) run = r;
 }
 
 void SlotMachineManager::OnEnable() {
@@ -224,11 +225,11 @@ void SlotMachineManager::FastLearner() {
     Bind();
     if (player) {
         player->fastLearnerCount += 1;
-        if (gameController) {
+        if (run) {
             if (player->fastLearnerCount == 1)
-                Raise(gameController->expAmount, 0.2f);
+                Raise(run->stats.expAmount, 0.2f);
             else if (player->fastLearnerCount <= 3)
-                Raise(gameController->expAmount, 0.1f);
+                Raise(run->stats.expAmount, 0.1f);
         }
     }
     CloseSlotMachine();
@@ -256,14 +257,14 @@ void SlotMachineManager::BigAttackUp() {
     Bind();
     if (player) {
         player->bigAttackUpCount += 1;
-        if (player->bigAttackUpCount <= 3 && gameController) Raise(gameController->baseDamage, 0.3f);
+        if (player->bigAttackUpCount <= 3 && run) DamageModel::RaiseBaseDamage(run->stats, 0.3f);
     }
     CloseSlotMachine();
 }
 
 void SlotMachineManager::SmallAttackUp() {
     Bind();
-    if (player) PerkEffects::SmallAttackUp(*player, gameController);
+    if (player) PerkEffects::SmallAttackUp(*player, run);
     CloseSlotMachine();
 }
 
@@ -288,13 +289,13 @@ void SlotMachineManager::CheckFastShot() {
     Bind();
     if (player) {
         player->fastShotCount += 1;
-        if (gameController) {
+        if (run) {
             if (player->fastShotCount == 1) {
-                Raise(gameController->speedPlayerBullet, 0.3f);
-                Raise(gameController->baseDamage, 0.1f);
+                Raise(run->stats.speedPlayerBullet, 0.3f);
+                DamageModel::RaiseBaseDamage(run->stats, 0.1f);
             } else if (player->fastShotCount <= 3) {
-                Raise(gameController->speedPlayerBullet, 0.15f);
-                Raise(gameController->baseDamage, 0.05f);
+                Raise(run->stats.speedPlayerBullet, 0.15f);
+                DamageModel::RaiseBaseDamage(run->stats, 0.05f);
             }
         }
     }
@@ -382,7 +383,7 @@ engine::Routine SlotMachineManager::CloseRoutine() {
     // The routine runs on the panel itself, so every step after the panel goes away is done first.
     if (!slotMachineC) slotMachineC = entity()->GetComponent<SlotMachineController>();
     if (slotMachineC) slotMachineC->ResetSpin();
-    engine::Entity* banner = gameController ? gameController->banner_.get() : nullptr;
+    engine::Entity* banner = run ? run->banner.get() : nullptr;
     entity()->SetActive(false);  // the panel: this manager lives on it
     // Turning the banner on lets its own component decide whether it shows.
     if (banner) banner->SetActive(true);

@@ -11,7 +11,7 @@
 class GameManager;
 class AudioManager;
 class Player;
-class GameController;
+class RunContext;
 class SlotMachineController;
 
 class SlotMachineManager : public engine::Component {
@@ -19,7 +19,7 @@ public:
     GameManager* gameManager = nullptr;
     AudioManager* audioManager = nullptr;
     Player* player = nullptr;
-    GameController* gameController = nullptr;
+    RunContext* run = nullptr;
     int RandomPosOnly = 0;  // reel position of the unique perk being applied
     int perkId = 0;         // icon id of the perk being applied
     SlotMachineController* slotMachineC = nullptr;

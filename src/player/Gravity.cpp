@@ -11,7 +11,7 @@
 #include "player/Player.h"
 #include "player/PlayerMovement.h"
 #include "player/PlayerVelocity.h"
-#include "run/GameController.h"
+#include "core/RunContext.h"
 #include "services/AudioManager.h"
 
 using Observer::Callback;
@@ -46,6 +46,5 @@ void Gravity::DisableGravity() {
     isSuckToGate = true;
     if (playerMovement) playerMovement->isGrounded = false;
     EventDispatcherExtension::PostEvent(this, EventID::Unmoveable);
-    if (GameController* gc = GameController::Instance)
-        engine::TweenPosition(*transform(), gc->winGatePoss, 0.6f);
+    if (RunContext* run = RunContext::Find(scene())) engine::TweenPosition(*transform(), run->winGatePos, 0.6f);
 }

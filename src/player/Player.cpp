@@ -21,8 +21,8 @@
 #include "player/PlayerAttack.h"
 #include "player/PlayerMovement.h"
 #include "player/PlayerVelocity.h"
-#include "run/GameController.h"
-#include "run/LevelSystem.h"
+#include "core/RunContext.h"
+#include "player/DamageModel.h"
 #include "services/AudioManager.h"
 
 using engine::Vector2;
@@ -130,13 +130,13 @@ void Player::Start() {
     if (!gameManager) gameManager = GameManager::Instance;
     if (!audioManager) audioManager = AudioManager::Instance;
     if (gameManager && gameManager->mapId == 0) playerCurrentHealth = playerHealth;
-    if (!gameController) gameController = GameController::Instance;
+    if (!run) run = RunContext::Find(scene());
     if (!rb) rb = entity()->GetComponent<engine::Rigidbody2D>();
     if (!body) body = entity()->GetComponent<PlayerVelocity>();
     if (!movement) movement = entity()->GetComponent<PlayerMovement>();
     if (!attack) attack = entity()->GetComponentInChildren<PlayerAttack>(true);
     StartRoutine(PerkCheckLater());
-    if (gameController && gameController->weaponsData) armorInfos = gameController->weaponsData->armorInfos;
+    if (run && run->weaponsData) armorInfos = run->weaponsData->armorInfos;
     if (PlayerInfo* rec = RunRecord(gameManager)) armorPercent = rec->armorPercent;
     StartRoutine(DebugCheckLater());
 }
@@ -220,8 +220,7 @@ void Player::ApplyHit(float a, bool contact) {
     if (dodgeMasterCount > 0 && engine::Random::value() <= dodgeMasterCount / 10.0f) a = 0;
     if (isAdrenaline) {
         if (engine::Random::value() <= 0.2f) a = 0;
-        if (cur / max < 0.3f && gameController)
-            gameController->baseDamage += gameController->baseDamage * 0.2f;
+        if (cur / max < 0.3f && run) DamageModel::RaiseBaseDamage(run->stats, 0.2f);
     }
     if (heavyArmor > 0) a = a - a * heavyArmorPercent;
 
@@ -236,9 +235,8 @@ void Player::ApplyHit(float a, bool contact) {
     }
     EventDispatcherExtension::PostEvent(this, EventID::FloatingHP, "-" + NumberText(n));
     playerCurrentHealth -= n;
-    if (berserkCount > 0 && gameController)
-        gameController->baseDamage =
-            gameController->baseDamage * (1 - playerCurrentHealth / playerHealth) * berserkCount + 100;
+    if (berserkCount > 0 && run)
+        DamageModel::Berserk(run->stats, playerCurrentHealth, playerHealth, berserkCount);
 
     if (playerCurrentHealth > 0) {
         float ratio = playerCurrentHealth / playerHealth;
@@ -277,19 +275,18 @@ void Player::PlayerLifeSteal() {
 }
 
 void Player::CheckBerserkBuff() {
-    if (!gameController) return;
-    gameController->baseDamage =
-        gameController->baseDamage * (1 - playerCurrentHealth / playerHealth) * berserkCount + 100;
+    if (!run) return;
+    DamageModel::Berserk(run->stats, playerCurrentHealth, playerHealth, berserkCount);
 }
 
 void Player::GunHeartBuff() {
     playerHealth += playerHealth * 10 / 100;
-    if (gameController) gameController->baseDamage += gameController->baseDamage * 10 / 100;
+    if (run) DamageModel::RaiseBaseDamagePercent(run->stats, 10);
 }
 
 void Player::SideWinderShotPerk() {
     isSideWinderShot = true;
-    if (gameController) gameController->baseDamage += gameController->baseDamage * 0.2f * 2;
+    if (run) DamageModel::RaiseBaseDamage(run->stats, 0.2f * 2);
 }
 
 void Player::BouncyWallsBuff() {
@@ -327,7 +324,7 @@ engine::Routine Player::DeathRoutine() {
     if (bodySprite) bodySprite->sprite = Dead;
     if (audioManager) audioManager->SoundPlayOneShot(2);
     co_await engine::WaitSeconds(2.0f);
-    if (gameController) SetActive(gameController->LosePanel, true);
+    if (run) SetActive(run->losePanel, true);
 }
 
 void Player::ReviveAnim() {
@@ -387,16 +384,15 @@ void Player::savePerk() {
     if (!rec) return;
     rec->playerHealth = playerHealth;
     rec->playerCurrentHealth = playerCurrentHealth;
-    if (gameController) {
-        rec->playerBaseDamage = gameController->baseDamage;
-        rec->expAmount = gameController->expAmount;
-        rec->speedPlayerBullet = gameController->speedPlayerBullet;
-        const auto& waves = gameController->waveInfos;
+    if (run) {
+        rec->playerBaseDamage = DamageModel::BaseDamage(run->stats);
+        rec->expAmount = run->stats.expAmount;
+        rec->speedPlayerBullet = run->stats.speedPlayerBullet;
+        const auto& waves = run->waveInfos;
         rec->experience = waves.at(static_cast<size_t>(DataGame::WaveIdData()))
                               .ExpToPassLv.at(static_cast<size_t>(DataGame::ExpLevelidData()));
     }
     if (attack) rec->delayAttackSpeedTime = attack->delayShotTime;
-    if (LevelSystem::Instance) rec->currentEXP = LevelSystem::Instance->currentExp;
     CopyPerkBlock(*rec, *this);
 }
 

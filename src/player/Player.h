@@ -12,7 +12,7 @@
 #include "platform/Entity.h"
 #include "platform/Math.h"
 #include "platform/render/Texture.h"
-#include "run/RunCharacter.h"
+#include "core/RunCharacter.h"
 
 namespace engine {
 class ProgressBar;
@@ -23,7 +23,7 @@ class SpriteRenderer;
 struct EntityTemplate;
 }  // namespace engine
 class GameManager;
-class GameController;
+class RunContext;
 class AudioManager;
 class PlayerVelocity;
 class PlayerAttack;
@@ -34,7 +34,7 @@ public:
     static Player* Instance;
 
     GameManager* gameManager = nullptr;
-    GameController* gameController = nullptr;
+    RunContext* run = nullptr;
     AudioManager* audioManager = nullptr;
     std::vector<ArmorInfo> armorInfos;
     float baseArmor = 5;

@@ -22,7 +22,7 @@
 #include "player/emitters/PlayerBackShot.h"
 #include "player/emitters/PlayerNormalShot.h"
 #include "player/emitters/VerticalShotBullet.h"
-#include "run/GameController.h"
+#include "core/RunContext.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -47,11 +47,11 @@ void PlayerAttack::Awake() {
 
 void PlayerAttack::Start() {
     HoldWeaponRight();
-    gameController = GameController::Instance;
+    run = RunContext::Find(scene());
     if (!player) player = Player::Instance;
     SetupBulletType();
     startShoott = StartRoutine(StartShoot());
-    if (gameController && lastTargetAim) gameController->targetEnemies.push_back(lastTargetAim);
+    if (run && lastTargetAim) run->targetEnemies.push_back(lastTargetAim);
 
     using Observer::Callback;
     using Observer::EventDispatcherExtension;
@@ -84,8 +84,8 @@ engine::Routine PlayerAttack::StartShoot() {
     co_await engine::WaitSeconds(0.1f);
     if (gameManager && gameManager->gameState == GameState::Playing) SetUpTypeShot();
     co_await engine::WaitSeconds(0.1f);
-    if (gameController)
-        if (engine::Entity* holder = gameController->customDamageHolder.get()) holder->SetActive(false);
+    if (run)
+        if (engine::Entity* holder = run->customDamageHolder.get()) holder->SetActive(false);
 }
 
 void PlayerAttack::StopShoot() {
@@ -173,8 +173,8 @@ engine::Entity* PlayerAttack::GetTheClosestEnemy(const std::vector<engine::Entit
 }
 
 void PlayerAttack::Update() {
-    if (gameController) {
-        engine::Entity* t = GetTheClosestEnemy(gameController->targetEnemies);
+    if (run) {
+        engine::Entity* t = GetTheClosestEnemy(run->targetEnemies);
         targetToAim = t ? t->ref() : engine::EntityRef();
     }
     if (engine::Input::GetKeyDown(engine::KeyCode::K)) ShootWeapon();

@@ -19,7 +19,7 @@ class ParticleSystem;
 class PatternEmitter;
 struct EntityTemplate;
 }  // namespace engine
-class GameController;
+class RunContext;
 class GameManager;
 class Player;
 class PlayerNormalShot;
@@ -33,7 +33,7 @@ class PlayerAttack : public engine::Component {
 public:
     static PlayerAttack* Instance;
 
-    GameController* gameController = nullptr;
+    RunContext* run = nullptr;
     GameManager* gameManager = nullptr;
     Player* player = nullptr;
     // The rig's arms: their entities are turned here, and setArmHold points an arm's hand at a place on

@@ -29,7 +29,7 @@
 #include "rig/IkLeg.h"
 #include "rig/LegRaycasters.h"
 #include "rig/LegRotator.h"
-#include "run/MapLayers.h"
+#include "core/MapLayers.h"
 
 using engine::Entity;
 using engine::Vector3;

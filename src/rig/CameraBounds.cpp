@@ -4,7 +4,7 @@
 #include "platform/physics/EdgeCollider2D.h"
 #include "platform/render/Camera.h"
 #include "rig/CameraFollow.h"
-#include "run/GameController.h"
+#include "core/RunContext.h"
 
 void VCamController::Start() {
     if (!confiner) confiner = entity()->GetComponent<CameraFollow>();
@@ -14,8 +14,9 @@ void VCamController::Start() {
 engine::Routine VCamController::TakeBounds() {
     // Lets the run controller and the map finish their own start first.
     co_await engine::WaitSeconds(0.05f);
-    if (confiner && GameController::Instance) {
-        confiner->SetBoundingShape(GameController::Instance->ConfinnerMap);
+    RunContext* run = RunContext::Find(scene());
+    if (confiner && run) {
+        confiner->SetBoundingShape(run->confiner.get());
         confiner->SnapToTarget();
     }
 }

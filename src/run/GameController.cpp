@@ -14,7 +14,8 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "run/LevelSystem.h"
-#include "run/RunCharacter.h"
+#include "core/RunCharacter.h"
+#include "player/DamageModel.h"
 #include "services/AudioManager.h"
 #include "services/TrelmoBridge.h"
 
@@ -67,9 +68,10 @@ void GameController::Start() {
     if (gameManager->saveGame) gameManager->saveGame->RegisterSave();
     if (!playerDataC) playerDataC = gameManager->playerData;
     if (!waveData) waveData = DataAssets::Waves();
-    if (!weaponsData) weaponsData = gameManager->weaponsData;
+    RunContext& ctx = run();
+    if (!ctx.weaponsData) ctx.weaponsData = gameManager->weaponsData;
     ListPlayerInfosC = playerDataC->playerInfos;
-    waveInfos = waveData->waveInfos;
+    ctx.waveInfos = waveData->waveInfos;
     player = scene()->FindObjectOfType<IRunCharacter>();
     playerAttack = player;
     if (!player) engine::Debug::LogWarning("GameController: no character in the run scene");
@@ -81,8 +83,8 @@ void GameController::Start() {
     const int level = DataGame::LevelIdData();
     const int expLevel = DataGame::ExpLevelidData();
     engine::Debug::Log("wave: " + std::to_string(wave) + " Expid " + std::to_string(expLevel));
-    const WaveInfo& info = waveInfos.at(static_cast<size_t>(wave));
-    expAmount = info.ExpInLv.at(static_cast<size_t>(level));
+    const WaveInfo& info = ctx.waveInfos.at(static_cast<size_t>(wave));
+    ctx.stats.expAmount = info.ExpInLv.at(static_cast<size_t>(level));
     if (LevelSystem::Instance) LevelSystem::Instance->experience = info.ExpToPassLv.at(static_cast<size_t>(expLevel));
     if (textWave)
         textWave->SetText("Level " + std::to_string(level + 1) + " / " + std::to_string(info.EnemyAmount.size()));
@@ -106,21 +108,22 @@ void GameController::Start() {
 void GameController::LoadDataNextLevel() {
     if (!player) return;
     PlayerInfo& r = Record();
+    RunContext& ctx = run();
     player->SetMaxHealth(r.playerHealth);
     EventDispatcher::Instance().PostEvent(EventID::UpgradeHpPercent, r.hpPercent);
     if (gameManager->mapId != 0) {
-        baseDamage = r.playerBaseDamage;
+        DamageModel::SetBaseDamage(ctx.stats, r.playerBaseDamage);
         player->SetCurrentHealth(r.playerCurrentHealth);
     } else {
         const auto gun = static_cast<size_t>(DataGame::CurrentGunTypeData());
         const auto armour = static_cast<size_t>(DataGame::ArmorIdData());
-        baseDamage = weaponsData->weaponInfos.at(gun).AdditionDamage + 100;
-        player->SetMaxHealth(player->MaxHealth() + weaponsData->armorInfos.at(armour).AdditionHP);
+        DamageModel::SetBaseDamage(ctx.stats, ctx.weaponsData->weaponInfos.at(gun).AdditionDamage + 100);
+        player->SetMaxHealth(player->MaxHealth() + ctx.weaponsData->armorInfos.at(armour).AdditionHP);
         engine::Debug::Log(fmt::format("{}", player->MaxHealth()));
     }
-    expAmount = r.expAmount;
+    ctx.stats.expAmount = r.expAmount;
     playerAttack->SetDelayShotTime(r.delayAttackSpeedTime);
-    speedPlayerBullet = r.speedPlayerBullet;
+    ctx.stats.speedPlayerBullet = r.speedPlayerBullet;
     player->CopyPerks(r);
 }
 
@@ -158,11 +161,14 @@ engine::Routine GameController::WaveStartRollRoutine() {
 }
 
 void GameController::PopUpSlotMachine() {
-    if (slotMachine) slotMachine->SetActive(true);
-    if (banner_) banner_->SetActive(false);
+    RunContext& ctx = run();
+    if (ctx.slotMachine) ctx.slotMachine->SetActive(true);
+    if (ctx.banner) ctx.banner->SetActive(false);
 }
 
 void GameController::UpdateEnemyAmount() {
+    RunContext& ctx = run();
+    int& EnemiesAmount = ctx.enemiesAmount;
     EnemiesAmount -= 1;
     if (EnemiesAmount > 0) return;
     // Only the deactivation that brings the count to 0 clears the map. Deactivations past that (pooled
@@ -175,12 +181,12 @@ void GameController::UpdateEnemyAmount() {
     ++clearedCount_;
     EventDispatcher::Instance().PostEvent(EventID::GateOpen);
     StartRoutine(WinStateRoutine());
-    if (enemyBulletHolder) enemyBulletHolder->SetActive(false);
+    if (ctx.enemyBulletHolder) ctx.enemyBulletHolder->SetActive(false);
     if (player) player->BandAidBuff();
     if (playerAttack) playerAttack->StopShoot();
-    if (LevelSystem::Instance) LevelSystem::Instance->AddExperience(expAmount);
-    targetEnemies.clear();
-    if (playerAttack) targetEnemies.push_back(engine::EntityRef(playerAttack->LastTarget()));
+    if (LevelSystem::Instance) LevelSystem::Instance->AddExperience(ctx.stats.expAmount);
+    ctx.targetEnemies.clear();
+    if (playerAttack) ctx.targetEnemies.push_back(engine::EntityRef(playerAttack->LastTarget()));
 }
 
 engine::Routine GameController::WinStateRoutine() {
@@ -191,7 +197,7 @@ engine::Routine GameController::WinStateRoutine() {
 void GameController::OnPlayerWin() {
     const int level = DataGame::LevelIdData() + 1;
     DataGame::LevelIdData(level);
-    const WaveInfo& info = waveInfos.at(static_cast<size_t>(DataGame::WaveIdData()));
+    const WaveInfo& info = run().waveInfos.at(static_cast<size_t>(DataGame::WaveIdData()));
     if (static_cast<size_t>(level) < info.ExpInLv.size())
         StartRoutine(MapWinRoutine());
     else
@@ -200,6 +206,9 @@ void GameController::OnPlayerWin() {
 
 engine::Routine GameController::MapWinRoutine() {
     if (player) player->savePerk();
+    // The experience bar lives across maps; its progress goes into the run record with the character's.
+    if (LevelSystem::Instance && gameManager && gameManager->playerData && !gameManager->playerData->playerInfos.empty())
+        gameManager->playerData->playerInfos[0].currentEXP = LevelSystem::Instance->currentExp;
     co_await engine::WaitSeconds(0.1f);
     auto& bus = EventDispatcher::Instance();
     bus.PostEvent(EventID::SavePlayerData);
@@ -218,7 +227,7 @@ void GameController::UpdateActivePerks(int id) {
 void GameController::OnUpdateDescription(std::string d) { Record().descriptionsPerksId.push_back(std::move(d)); }
 
 void GameController::UpgradeBaseDam() {
-    if (DataGame::LevelIdData() == 0) baseDamage += baseDamage * Record().dmgPercent;
+    if (DataGame::LevelIdData() == 0) DamageModel::RaiseBaseDamage(run().stats, Record().dmgPercent);
 }
 
 void GameController::UpgradeAttackSpeedPercent() {

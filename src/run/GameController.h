@@ -2,6 +2,7 @@
 // The controller of the run scene: carries the run record from map to map, counts the map's enemies
 // down, opens the way out when the map is cleared and decides whether a passed gate leads to the next
 // map or completes the wave. Also keeps the kill-count and progress reward counters and the perk lists.
+// What the actors need of the run lives in the scene's RunContext, which this controller fills.
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/Entity.h"
 #include "platform/Math.h"
 #include "core/EventCallback.h"
+#include "core/RunContext.h"
 
 namespace engine {
 class Collider2D;
@@ -34,37 +36,19 @@ public:
     std::shared_ptr<PlayerData> playerDataC;
     std::vector<PlayerInfo> ListPlayerInfosC;
     std::shared_ptr<WaveData> waveData;
-    std::vector<WaveInfo> waveInfos;
-    std::shared_ptr<WeaponsData> weaponsData;
     IRunCharacter* player = nullptr;  // the character, cached at first frame
     int currentPlayerBulletPattern = 0;
     int currentEnemyBulletPattern = 0;
-    float playerShootRate = 0.5f;
-    int EnemiesAmount = 0;
-    std::vector<engine::EntityRef> targetEnemies;
     std::vector<engine::Collider2D*> listPlatformCol;
     engine::EntityRef winPanel;
-    engine::EntityRef LosePanel;
-    engine::EntityRef slotMachine;
-    engine::EntityRef customDamageHolder;
-    engine::Collider2D* ConfinnerMap = nullptr;
-    engine::EntityRef enemyBulletHolder;
-    float baseDamage = 100;
-    float expAmount = 50;
-    float speedPlayerBullet = 10;
-    const engine::EntityTemplate* blastExplode = nullptr;
-    const engine::EntityTemplate* iceExplode = nullptr;
-    const engine::EntityTemplate* fireEffect = nullptr;
-    const engine::EntityTemplate* iceEffect = nullptr;
-    const engine::EntityTemplate* poisonEffect = nullptr;
-    const engine::EntityTemplate* fxEnemyDeath = nullptr;
-    engine::Vector3 winGatePoss;
     engine::UiText* textWave = nullptr;
     std::vector<engine::EntityRef> enemyInLevel;
     engine::UiImage* GunImg = nullptr;
-    const engine::EntityTemplate* FloatHPEnemy = nullptr;
     Observer::Callback _description;
-    engine::EntityRef banner_;
+
+    // What the actors of this scene use of the run (stats, effects, holders, targets, the enemy count...);
+    // this controller fills it and keeps only the flow.
+    RunContext& run() const { return RunContext::Of(*scene()); }
 
     GameController();
     ~GameController() override;

@@ -19,7 +19,7 @@
 #include "enemies/templates/EnemyTemplates.h"
 #include "run/LevelSystem.h"
 #include "run/MapController.h"
-#include "run/MapLayers.h"
+#include "core/MapLayers.h"
 #include "run/TiledMap.h"
 #include "run/ui/RunScreens.h"
 #include "run/ui/RunUiArt.h"
@@ -61,14 +61,15 @@ void BuildMainGameScene(engine::Scene& scene) {
     engine::Scene::Batch batch(scene);
     engine::Entity* ctl = scene.CreateEntity("GameController");
     auto* gc = ctl->AddComponent<GameController>();
+    RunContext& run = RunContext::Of(scene);
     if (hub) {
         gc->playerDataC = hub->playerData;
-        gc->weaponsData = hub->weaponsData;
+        run.weaponsData = hub->weaponsData;
     }
     gc->waveData = DataAssets::Waves();
-    gc->enemyBulletHolder = engine::EntityRef(scene.CreateEntity("EnemyBulletHolder"));
-    gc->customDamageHolder = engine::EntityRef(scene.CreateEntity("CustomDamageHolder"));
-    EnemyTemplates::AssignRunEffects(*gc);
+    run.enemyBulletHolder = engine::EntityRef(scene.CreateEntity("EnemyBulletHolder"));
+    run.customDamageHolder = engine::EntityRef(scene.CreateEntity("CustomDamageHolder"));
+    EnemyTemplates::AssignRunEffects(run, ctl);
 
     BuildRunScreens(scene, gc);
 

@@ -11,7 +11,7 @@
 #include "platform/Transform.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiTweens.h"
-#include "run/RunCharacter.h"
+#include "core/RunCharacter.h"
 #include "run/TiledMap.h"
 
 std::string MapController::MapName(int waveId, int levelId) {

@@ -1,16 +1,23 @@
 #include "run/MapDetail.h"
 
+#include "core/RunContext.h"
 #include "platform/Transform.h"
+#include "platform/physics/Collider2D.h"
 #include "run/GameController.h"
 #include "services/AudioManager.h"
 
-void MapDetail::Awake() { audioManager = AudioManager::Instance; }
+void MapDetail::Awake() {
+    audioManager = AudioManager::Instance;
+    // The chasers build their path grid over the bounds at their first frame, which may come before ours.
+    if (Confinner) RunContext::Of(*scene()).confiner = Confinner;
+}
 
 void MapDetail::Start() {
+    RunContext& run = RunContext::Of(*scene());
+    run.confiner = Confinner;
+    run.winGatePos = winGatePos;
     gameController = GameController::Instance;
     if (gameController) {
-        gameController->ConfinnerMap = Confinner;
-        gameController->winGatePoss = winGatePos;
         gameController->listPlatformCol = listPlatformColl;
         if (enemyHolder)
             for (engine::Transform* child : enemyHolder->transform().children())

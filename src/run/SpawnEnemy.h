@@ -2,20 +2,13 @@
 // A spawner placed in a map: flashes its portal and drops two enemies of one template, handing each its
 // drop settings.
 #include "core/GameEnums.h"
+#include "core/GameInterfaces.h"
 #include "platform/Component.h"
 #include "platform/Entity.h"
 
 namespace engine {
 struct EntityTemplate;
 }
-
-// The drop settings a spawned enemy takes; the enemy component implements it.
-class IEnemyDrops {
-public:
-    virtual ~IEnemyDrops() = default;
-    virtual void SetItemFlags(bool haveItem, bool isSecondItem) = 0;
-    virtual void SetItemDrop(TypeShardsDrop typeShardsDrop, const engine::EntityTemplate* itemDrops) = 0;
-};
 
 class SpawnEnemy : public engine::Component {
 public:

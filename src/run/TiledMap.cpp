@@ -15,11 +15,11 @@
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/render/ShapeRenderer.h"
 #include "run/MapDetail.h"
-#include "run/MapLayers.h"
+#include "core/MapLayers.h"
 #include "run/SpawnEnemy.h"
 #include "run/WinGate.h"
 #include "run/WinOpen.h"
-#include "run/XMark.h"
+#include "enemies/feedback/XMark.h"
 
 using nlohmann::json;
 using engine::Vector2;

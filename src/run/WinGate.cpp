@@ -9,7 +9,7 @@
 #include "platform/Tween.h"
 #include "platform/physics/Physics2D.h"
 #include "run/GameController.h"
-#include "run/RunCharacter.h"
+#include "core/RunCharacter.h"
 #include "services/AdlinkBridge.h"
 
 void WinGate::Start() {
@@ -24,7 +24,7 @@ void WinGate::Start() {
 
 engine::Routine WinGate::PublishPosition() {
     co_await engine::WaitSeconds(0.1f);
-    if (gameController) gameController->winGatePoss = transform()->position();
+    RunContext::Of(*scene()).winGatePos = transform()->position();
 }
 
 void WinGate::CheckWinGate() {
@@ -70,6 +70,7 @@ void WinGate::WinSequence() {
     if (engine::Entity* body = playerTrf.get()) engine::TweenScale(body->transform(), 0.0f, 1.3f);
     if (gameManager && gameController) {
         const auto wave = static_cast<size_t>(DataGame::WaveIdData());
-        if (wave < gameController->waveInfos.size()) gameManager->goldEarn += gameController->waveInfos[wave].goldEarn;
+        const auto& waves = gameController->run().waveInfos;
+        if (wave < waves.size()) gameManager->goldEarn += waves[wave].goldEarn;
     }
 }

@@ -11,7 +11,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PlatformEffector2D.h"
 #include "player/PlayerFixture.h"
-#include "run/MapLayers.h"
+#include "core/MapLayers.h"
 #include "run/TiledMap.h"
 
 using nlohmann::json;

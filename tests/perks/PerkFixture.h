@@ -27,9 +27,9 @@ protected:
         roll = panels.roll;
         manager = roll->entity()->GetComponent<SlotMachineManager>();
         SpawnCharacter();
-        controller->baseDamage = 100;
-        controller->expAmount = 50;
-        controller->speedPlayerBullet = 10;
+        DamageModel::SetBaseDamage(controller->run().stats, 100);
+        controller->run().stats.expAmount = 50;
+        controller->run().stats.speedPlayerBullet = 10;
     }
 
     PlayerInfo& record() { return *hub->playerInfo; }

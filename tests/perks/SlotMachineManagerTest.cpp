@@ -20,9 +20,9 @@ protected:
         scene().Destroy(player->entity());
         StepFrames(1);
         SpawnCharacter();
-        controller->baseDamage = 100;
-        controller->expAmount = 50;
-        controller->speedPlayerBullet = 10;
+        DamageModel::SetBaseDamage(controller->run().stats, 100);
+        controller->run().stats.expAmount = 50;
+        controller->run().stats.speedPlayerBullet = 10;
     }
 
     float walk = 0;  // the template's walking speed
@@ -50,9 +50,9 @@ TEST_F(SlotMachineManagerTest, CappedPerksStopAfterTheirLastTake) {
          100 * 1.2f * 1.1f * 1.1f, [this] { return player->maxHpUpCount; }, 4},
         {"GunHeart", &SlotMachineManager::GunHeart, 7, [this] { return player->playerHealth; },
          100 * std::pow(1.1f, 6.0f), [this] { return player->gunHeartCount; }, 6},
-        {"BigAttackUp", &SlotMachineManager::BigAttackUp, 4, [this] { return controller->baseDamage; },
+        {"BigAttackUp", &SlotMachineManager::BigAttackUp, 4, [this] { return controller->run().stats.baseDamage(); },
          100 * std::pow(1.3f, 3.0f), [this] { return player->bigAttackUpCount; }, 4},
-        {"SmallAttackUp", &SlotMachineManager::SmallAttackUp, 11, [this] { return controller->baseDamage; },
+        {"SmallAttackUp", &SlotMachineManager::SmallAttackUp, 11, [this] { return controller->run().stats.baseDamage(); },
          100 * std::pow(1.1f, 10.0f), [this] { return player->smallAttackUpCount; }, 11},
         {"BigCritUp", &SlotMachineManager::BigCritUp, 4, [this] { return player->bigCritChance; }, 0.9f,
          [this] { return player->bigCritUpCount; }, 4},
@@ -62,10 +62,10 @@ TEST_F(SlotMachineManagerTest, CappedPerksStopAfterTheirLastTake) {
          [this] { return player->heavyArmor; }, 4},
         {"BandAid", &SlotMachineManager::BandAid, 4, [this] { return player->bandAidPercent; }, 0.2f,
          [this] { return player->bandAidCounter; }, 4},
-        {"FastLearner", &SlotMachineManager::FastLearner, 4, [this] { return controller->expAmount; },
+        {"FastLearner", &SlotMachineManager::FastLearner, 4, [this] { return controller->run().stats.expAmount; },
          50 * 1.2f * 1.1f * 1.1f, [this] { return player->fastLearnerCount; }, 4},
         {"CheckFastShot", &SlotMachineManager::CheckFastShot, 4,
-         [this] { return controller->speedPlayerBullet; }, 10 * 1.3f * 1.15f * 1.15f,
+         [this] { return controller->run().stats.speedPlayerBullet; }, 10 * 1.3f * 1.15f * 1.15f,
          [this] { return player->fastShotCount; }, 4},
         {"PlayerSpeedUp", &SlotMachineManager::PlayerSpeedUp, 4,
          [this] { return player->movement->moveSpeed / walk; }, 1.2f * 1.1f * 1.1f,
@@ -185,11 +185,11 @@ TEST_F(SlotMachineManagerTest, HealKeepsBaseDamageWithoutBerserk) {
     Take(&SlotMachineManager::BigAttackUp);
     player->playerCurrentHealth = 40;
     Take(&SlotMachineManager::HealPerk);
-    EXPECT_FLOAT_EQ(controller->baseDamage, 130);
+    EXPECT_FLOAT_EQ(controller->run().stats.baseDamage(), 130);
     EXPECT_FLOAT_EQ(player->playerCurrentHealth, 90);  // +40, then the closing +10
 
     Take(&SlotMachineManager::Berserk);  // at 90 of 100: 130 x 0.1 x 1 + 100
-    EXPECT_NEAR(controller->baseDamage, 113, 1e-3);
+    EXPECT_NEAR(controller->run().stats.baseDamage(), 113, 1e-3);
 }
 
 TEST(PerkCatalogTest, EveryRepeatablePerkSitsOnACardAndTheFirstCardsDiffer) {

@@ -1,6 +1,6 @@
 #pragma once
-// A headless run with the hub, the character's shot templates, stand-ins for the run controller and the
-// body (plain objects, so none of their scene set-up runs), and helpers that build a small physics arena:
+// A headless run with the hub, the character's shot templates, the scene's run context, a stand-in for
+// the body (a plain object, so none of its scene set-up runs), and helpers that build a small physics arena:
 // walls, platforms and targets that take damage and switch themselves off at zero health.
 #include <vector>
 
@@ -13,8 +13,9 @@
 #include "platform/physics/Physics2D.h"
 #include "player/Player.h"
 #include "player/bullets/PlayerBulletTemplates.h"
-#include "run/GameController.h"
-#include "run/MapLayers.h"
+#include "core/RunContext.h"
+#include "player/DamageModel.h"
+#include "core/MapLayers.h"
 
 // What a shot hands over, written down.
 class ShotTarget : public engine::Component, public IHealth, public IMoving, public IFlamethrower {
@@ -41,15 +42,13 @@ protected:
         RegisterPlayerBulletTemplates();
         hub = SpawnHub();
         record = hub->playerInfo;
-        GameController::Instance = &controller;
-        controller.gameManager = hub;
-        controller.speedPlayerBullet = 10;
+        run = &RunContext::Of(scene());
+        run->stats.speedPlayerBullet = 10;
         bulletHolder = scene().CreateEntity("BulletHolder");
-        controller.enemyBulletHolder = bulletHolder->ref();
+        run->enemyBulletHolder = bulletHolder->ref();
     }
     void TearDown() override {
         if (Player::Instance == &body) Player::Instance = nullptr;
-        if (GameController::Instance == &controller) GameController::Instance = nullptr;
         HubFixture::TearDown();
     }
 
@@ -77,7 +76,7 @@ protected:
 
     GameManager* hub = nullptr;
     PlayerInfo* record = nullptr;
-    GameController controller;
+    RunContext* run = nullptr;
     Player body;
     engine::Entity* bulletHolder = nullptr;
 };

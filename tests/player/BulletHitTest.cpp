@@ -167,7 +167,7 @@ TEST_F(BulletTest, BulletTimeSlowsEachEnemyBulletOnceAndNeverTheCharactersOwn) {
     StepFrames(1);
     EXPECT_FLOAT_EQ(reused->GetComponent<BulletMovement>()->speed, 8);
 
-    controller.speedPlayerBullet = 40;
+    run->stats.speedPlayerBullet = 40;
     engine::Entity* mine = TakeShot("PBullet/BulletNormal1", {70, 50});
     StepFrames(1);
     EXPECT_FLOAT_EQ(mine->GetComponent<BulletMovement>()->speed, 40);

@@ -139,9 +139,9 @@ TEST_F(EmitterTest, ChainShotPicksTheLastTargetBetweenTwoAndFiveUnits) {
     } cases[] = {{1.9f, false}, {2.0f, true}, {5.0f, true}, {5.1f, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);
-        controller.targetEnemies.clear();
+        run->targetEnemies.clear();
         engine::Entity* t = Marker("T", {c.distance, 0});
-        controller.targetEnemies.push_back(t->ref());
+        run->targetEnemies.push_back(t->ref());
         EXPECT_EQ(chain->FindTarget(), c.inRange ? t : nullptr);
         scene().Destroy(t);
         StepFrames(1);
@@ -150,18 +150,18 @@ TEST_F(EmitterTest, ChainShotPicksTheLastTargetBetweenTwoAndFiveUnits) {
     engine::Entity* a = Marker("A", {0, 3});
     engine::Entity* b = Marker("B", {-4, 0});
     engine::Entity* tooFar = Marker("Far", {9, 0});
-    controller.targetEnemies = {a->ref(), b->ref(), tooFar->ref()};
+    run->targetEnemies = {a->ref(), b->ref(), tooFar->ref()};
     EXPECT_EQ(chain->FindTarget(), b);
 
     // Firing: one bullet with the live base damage when a target is in range, none otherwise.
     ASSERT_NE(hub->bullet, nullptr);
     auto& pool = engine::ObjectPool::Of(scene());
-    controller.baseDamage = 123;
+    DamageModel::SetBaseDamage(run->stats, 123);
     chain->FireFrom({0, -1.5f, 0});
     EXPECT_FLOAT_EQ(chainEntity->transform().position().y, 0);
     StepSeconds(0.05f);
     ASSERT_EQ(pool.CreatedCount(hub->bullet), 1u);
-    controller.targetEnemies = {tooFar->ref()};
+    run->targetEnemies = {tooFar->ref()};
     chain->FireFrom({0, -1.5f, 0});
     StepSeconds(0.05f);
     EXPECT_EQ(pool.CreatedCount(hub->bullet), 1u);
@@ -174,7 +174,7 @@ TEST_F(EmitterTest, ChainShotPicksTheLastTargetBetweenTwoAndFiveUnits) {
 
 TEST_F(EmitterTest, FlamethrowerBurnsWithTheSavedBaseDamage) {
     record->playerBaseDamage = 50;
-    controller.baseDamage = 300;
+    DamageModel::SetBaseDamage(run->stats, 300);
     engine::Entity* e = scene().CreateEntity("Flame");
     auto* flame = e->AddComponent<Flamethrower>();
     StepFrames(1);
@@ -188,7 +188,7 @@ TEST_F(EmitterTest, FlamethrowerBurnsWithTheSavedBaseDamage) {
 
 TEST_F(EmitterTest, DeathExplosionsFreezeByTheDeathIceCount) {
     UseBody();
-    controller.baseDamage = 100;
+    DamageModel::SetBaseDamage(run->stats, 100);
     struct Case {
         const char* tpl;
         int deathIce;

@@ -9,7 +9,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "player/Gravity.h"
 #include "player/PlayerFixture.h"
-#include "run/MapLayers.h"
+#include "core/MapLayers.h"
 
 namespace {
 
@@ -168,7 +168,7 @@ TEST_F(MovementArenaTest, PushingIntoAWallInTheAirNeedsThePerkToGrabIt) {
 
 TEST_F(MovementArenaTest, GateCaptureCarriesTheCharacterInAndHoldsItThere) {
     Land();
-    controller->winGatePoss = {1.5f, 2.0f, 0};
+    run->winGatePos = {1.5f, 2.0f, 0};
     Observer::EventDispatcher::Instance().PostEvent(EventID::DisableGravity);
     Gravity* gravity = player->entity()->GetComponent<Gravity>();
     EXPECT_TRUE(gravity->isSuckToGate);

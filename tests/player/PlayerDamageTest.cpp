@@ -57,14 +57,14 @@ TEST_F(PlayerDamageTest, DodgedHitStillShowsZeroAndRunsBerserk) {
     OneArmour(0, 0);
     player->dodgeMasterCount = 10;  // every hit dodged
     player->berserkCount = 1;
-    controller->baseDamage = 250;
+    DamageModel::SetBaseDamage(run->stats, 250);
     player->playerCurrentHealth = 100;
     player->TakeDamage(40);
     EXPECT_FLOAT_EQ(player->playerCurrentHealth, 100);
     ASSERT_EQ(FloatingTexts().size(), 1u);
     EXPECT_EQ(FloatingTexts().back(), "-0");
     // At full health the berserk formula leaves only its constant.
-    EXPECT_FLOAT_EQ(controller->baseDamage, 100);
+    EXPECT_FLOAT_EQ(run->stats.baseDamage(), 100);
 }
 
 TEST_F(PlayerDamageTest, AdrenalineRaisesDamageBelowThirtyPercentBeforeBerserkRecomputesIt) {
@@ -73,16 +73,16 @@ TEST_F(PlayerDamageTest, AdrenalineRaisesDamageBelowThirtyPercentBeforeBerserkRe
     player->dodgeMasterCount = 10;
     player->isAdrenaline = true;
     player->playerCurrentHealth = 20;
-    controller->baseDamage = 100;
+    DamageModel::SetBaseDamage(run->stats, 100);
     player->TakeDamage(30);
     player->TakeDamage(30);
-    EXPECT_FLOAT_EQ(controller->baseDamage, 144) << "compounds on every hit, dodged or not";
+    EXPECT_FLOAT_EQ(run->stats.baseDamage(), 144) << "compounds on every hit, dodged or not";
 
-    controller->baseDamage = 100;
+    DamageModel::SetBaseDamage(run->stats, 100);
     player->berserkCount = 1;
     player->TakeDamage(30);
     // Adrenaline first (x1.2), then berserk: 120 x (1 - 0.2) x 1 + 100.
-    EXPECT_FLOAT_EQ(controller->baseDamage, 196);
+    EXPECT_FLOAT_EQ(run->stats.baseDamage(), 196);
 }
 
 TEST_F(PlayerDamageTest, ShotEmptyingHealthOutsidePlayLeavesZeroWithoutDeathButContactKills) {

@@ -1,7 +1,7 @@
 #pragma once
-// A run scene reduced to what the character needs: the hub, an inert run controller (its first frame
-// never runs, so the test sets the values it would have loaded) and the character built from its
-// template.
+// A run scene reduced to what the character needs: the hub, the scene's run context (no controller
+// fills it, so the test sets the values it would have loaded), an inert run controller and the character
+// built from its template.
 #include <string>
 #include <vector>
 
@@ -15,7 +15,9 @@
 #include "player/PlayerMovement.h"
 #include "player/PlayerTemplate.h"
 #include "player/PlayerVelocity.h"
+#include "core/RunContext.h"
 #include "run/GameController.h"
+#include "player/DamageModel.h"
 
 class PlayerFixture : public HubFixture {
 protected:
@@ -23,15 +25,17 @@ protected:
         HubFixture::SetUp();
         hub = SpawnHub();
         hub->gameState = GameState::Playing;
+        // The run controller is inert (its creation step never runs) and not published as the global:
+        // what the character needs of the run is in the scene's context below.
         engine::Entity* ce = scene().CreateEntity("GameController");
         ce->SetActive(false);
         controller = ce->AddComponent<GameController>();
-        GameController::Instance = controller;  // its creation step never ran
-        controller->weaponsData = hub->weaponsData;
-        controller->waveInfos = DataAssets::Waves()->waveInfos;
+        run = &RunContext::Of(scene());
+        run->weaponsData = hub->weaponsData;
+        run->waveInfos = DataAssets::Waves()->waveInfos;
         losePanel = scene().CreateEntity("LosePanel");
         losePanel->SetActive(false);
-        controller->LosePanel = losePanel->ref();
+        run->losePanel = losePanel->ref();
     }
 
     // The character from its template, with its first frame run.
@@ -39,7 +43,6 @@ protected:
         PlayerTemplate::Register();
         engine::Entity* e = engine::Instantiate(PlayerTemplate::kPath, at);
         player = e->GetComponent<Player>();
-        player->gameController = controller;
         player->body->simulated = simulated;
         FloatingTexts();
         StepFrames(1);
@@ -68,7 +71,8 @@ protected:
     }
 
     GameManager* hub = nullptr;
-    GameController* controller = nullptr;
+    GameController* controller = nullptr;  // for fixtures that drive the run's flow by hand
+    RunContext* run = nullptr;
     engine::Entity* losePanel = nullptr;
     Player* player = nullptr;
 

@@ -81,9 +81,9 @@ TEST_F(PlayerLifeTest, SavePerkWritesTheLiveStateAndEveryPerkIntoTheRunRecord) {
 
     player->playerHealth = 140;
     player->playerCurrentHealth = 77;
-    controller->baseDamage = 321;
-    controller->expAmount = 64;
-    controller->speedPlayerBullet = 14;
+    DamageModel::SetBaseDamage(run->stats, 321);
+    run->stats.expAmount = 64;
+    run->stats.speedPlayerBullet = 14;
     player->attack->delayShotTime = 0.35f;
     DataGame::WaveIdData(0);
     DataGame::ExpLevelidData(1);
@@ -96,7 +96,7 @@ TEST_F(PlayerLifeTest, SavePerkWritesTheLiveStateAndEveryPerkIntoTheRunRecord) {
     EXPECT_EQ(rec.expAmount, 64);
     EXPECT_EQ(rec.speedPlayerBullet, 14);
     EXPECT_FLOAT_EQ(rec.delayAttackSpeedTime, 0.35f);
-    EXPECT_EQ(rec.experience, controller->waveInfos.at(0).ExpToPassLv.at(1));
+    EXPECT_EQ(rec.experience, run->waveInfos.at(0).ExpToPassLv.at(1));
     PerkValues want = PerksOf(src), got = PerksOf(rec);
     EXPECT_EQ(want.values.size(), 47u);
     EXPECT_EQ(got.values, want.values);

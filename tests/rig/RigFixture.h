@@ -7,7 +7,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "player/Player.h"
 #include "player/PlayerVelocity.h"
-#include "run/MapLayers.h"
+#include "core/MapLayers.h"
 #include "support/TestApp.h"
 
 class RigFixture : public testing_support::AppFixture {

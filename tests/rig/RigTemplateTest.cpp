@@ -10,7 +10,7 @@
 #include "player/emitters/PlayerNormalShot.h"
 #include "rig/IKArmMove.h"
 #include "rig/IkLeg.h"
-#include "run/MapLayers.h"
+#include "core/MapLayers.h"
 
 namespace {
 

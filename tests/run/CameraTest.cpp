@@ -77,7 +77,7 @@ TEST_F(RunCameraTest, TakesTheMapShapeOnceShortlyAfterStart) {
     auto* shape = shapeEntity->AddComponent<engine::EdgeCollider2D>();
     shape->SetPoints({{-8, -4}, {8, -4}, {8, 4}, {-8, 4}, {-8, -4}});
     shape->SetEnabled(false);
-    controller->ConfinnerMap = shape;
+    controller->run().confiner = shape;
     Begin(0, 1, 1);
     EXPECT_FALSE(follow->hasBounds());
     StepSeconds(0.1f);

@@ -15,12 +15,12 @@ TEST_F(RunFixture, MapClearedStepsRunOnceWhenTheCountReachesZero) {
         SetUp();
         Begin(0, 1, 1);
         int& gate = Posts(EventID::GateOpen);
-        controller->EnemiesAmount = c.enemies;
+        controller->run().enemiesAmount = c.enemies;
         const float expBefore = bar->currentExp;
         for (int i = 0; i < c.deactivations; ++i) EventDispatcher::Instance().PostEvent(EventID::UpdateEnemyAmount);
         EXPECT_EQ(gate, c.cleared);
         EXPECT_EQ(character->calls["BandAidBuff"], c.cleared);
-        EXPECT_FLOAT_EQ(bar->currentExp - expBefore, c.cleared * controller->expAmount);
+        EXPECT_FLOAT_EQ(bar->currentExp - expBefore, c.cleared * controller->run().stats.expAmount);
         StepSeconds(0.7f);
         EXPECT_EQ(hub->gameState == GameState::Win, c.cleared == 1);
     }
@@ -29,14 +29,14 @@ TEST_F(RunFixture, MapClearedStepsRunOnceWhenTheCountReachesZero) {
 TEST_F(RunFixture, MapClearedKeepsOnlyTheLastAimedTargetAndHidesEnemyBullets) {
     Begin(0, 1, 1);
     engine::Entity* bullets = scene().CreateEntity("EnemyBullets");
-    controller->enemyBulletHolder = bullets->ref();
+    controller->run().enemyBulletHolder = bullets->ref();
     engine::Entity* aimed = scene().CreateEntity("Aimed");
-    controller->targetEnemies = {scene().CreateEntity("Other")->ref(), aimed->ref()};
+    controller->run().targetEnemies = {scene().CreateEntity("Other")->ref(), aimed->ref()};
     character->lastTarget = aimed->ref();
-    controller->EnemiesAmount = 1;
+    controller->run().enemiesAmount = 1;
     controller->UpdateEnemyAmount();
-    ASSERT_EQ(controller->targetEnemies.size(), 1u);
-    EXPECT_EQ(controller->targetEnemies[0].get(), aimed);
+    ASSERT_EQ(controller->run().targetEnemies.size(), 1u);
+    EXPECT_EQ(controller->run().targetEnemies[0].get(), aimed);
     EXPECT_FALSE(bullets->activeSelf());
     EXPECT_GE(character->calls["StopShoot"], 1);
 }
@@ -123,9 +123,9 @@ TEST_F(RunFixture, ShotDamageOnTheFirstMapComesFromTheGunThenTheUpgrade) {
     record().playerBaseDamage = 7;
     const float gunBonus = hub->weaponsData->weaponInfos[1].AdditionDamage;
     Begin(0, 0, 0);
-    EXPECT_FLOAT_EQ(controller->baseDamage, gunBonus + 100);
+    EXPECT_FLOAT_EQ(controller->run().stats.baseDamage(), gunBonus + 100);
     StepSeconds(0.15f);
-    EXPECT_FLOAT_EQ(controller->baseDamage, (gunBonus + 100) * 1.5f);
+    EXPECT_FLOAT_EQ(controller->run().stats.baseDamage(), (gunBonus + 100) * 1.5f);
 }
 
 TEST_F(RunFixture, LaterMapsCarryTheRecordAndSkipTheDamageUpgrade) {
@@ -136,7 +136,7 @@ TEST_F(RunFixture, LaterMapsCarryTheRecordAndSkipTheDamageUpgrade) {
     record().canGrabWall = true;
     Begin(0, 2, 3);
     StepSeconds(0.6f);
-    EXPECT_FLOAT_EQ(controller->baseDamage, 140);
+    EXPECT_FLOAT_EQ(controller->run().stats.baseDamage(), 140);
     EXPECT_FLOAT_EQ(character->currentHealth, 33);
     EXPECT_FLOAT_EQ(character->maxHealth, 120);
     EXPECT_TRUE(character->grabWall);

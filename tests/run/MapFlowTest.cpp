@@ -6,7 +6,7 @@
 #include "platform/Transform.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "run/MapController.h"
-#include "run/MapLayers.h"
+#include "core/MapLayers.h"
 #include "run/RunFixture.h"
 #include "run/SpawnEnemy.h"
 #include "run/TiledMap.h"
@@ -158,5 +158,5 @@ TEST_F(MapFlowTest, SpawnerDropsTwoEnemiesAndOnlyTheSecondSettingsReachTheSecond
     EXPECT_EQ(GameController::Instance, controller);
     EXPECT_EQ(sp->enemy1->GetComponent<TestTarget>()->started(), true);
     EXPECT_TRUE(sp->enemy1->activeInHierarchy());
-    EXPECT_EQ(controller->EnemiesAmount, 2);  // each counts itself in at its first frame
+    EXPECT_EQ(controller->run().enemiesAmount, 2);  // each counts itself in at its first frame
 }

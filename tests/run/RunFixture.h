@@ -12,7 +12,7 @@
 #include "platform/Entity.h"
 #include "run/GameController.h"
 #include "run/LevelSystem.h"
-#include "run/RunCharacter.h"
+#include "core/RunCharacter.h"
 
 class StandInCharacter : public engine::Component, public IRunCharacter {
 public:
@@ -42,10 +42,10 @@ protected:
         engine::Entity* ce = scene().CreateEntity("GameController");
         controller = ce->AddComponent<GameController>();
         controller->playerDataC = hub->playerData;
-        controller->weaponsData = hub->weaponsData;
+        controller->run().weaponsData = hub->weaponsData;
         slot = scene().CreateEntity("SlotMachine");
         slot->SetActive(false);
-        controller->slotMachine = slot->ref();
+        controller->run().slotMachine = slot->ref();
         character = scene().CreateEntity("Character")->AddComponent<StandInCharacter>();
         bar = scene().CreateEntity("ExpBar")->AddComponent<LevelSystem>();
     }

@@ -16,7 +16,7 @@
 #include "run/GameController.h"
 #include "run/LevelSystem.h"
 #include "run/MainGameScene.h"
-#include "run/MapLayers.h"
+#include "core/MapLayers.h"
 #include "run/TestTarget.h"
 #include "run/TiledMap.h"
 #include "run/WinOpen.h"
@@ -59,8 +59,8 @@ TEST_F(RunScenarioTest, ClearTheMapWalkThroughTheGateAndCarryTheRunOn) {
     GameController* first = GameController::Instance;
 
     // The map's target stands in the character's line of fire.
-    for (int i = 0; i < 60 * 8 && first->EnemiesAmount != 0; ++i) StepFrames(1);
-    ASSERT_EQ(first->EnemiesAmount, 0) << "the target was not shot dead";
+    for (int i = 0; i < 60 * 8 && first->run().enemiesAmount != 0; ++i) StepFrames(1);
+    ASSERT_EQ(first->run().enemiesAmount, 0) << "the target was not shot dead";
     LevelSystem* bar = LevelSystem::Instance;
     const float exp = bar->currentExp;
     EXPECT_GT(exp, 0);
@@ -87,6 +87,6 @@ TEST_F(RunScenarioTest, ClearTheMapWalkThroughTheGateAndCarryTheRunOn) {
     EXPECT_EQ(engine::ActiveScene().name(), "MainGame");
     ASSERT_NE(Player::Instance, nullptr);
     EXPECT_TRUE(Player::Instance->isBackShot);
-    EXPECT_EQ(GameController::Instance->baseDamage, hub->playerInfo->playerBaseDamage);
+    EXPECT_EQ(GameController::Instance->run().stats.baseDamage(), hub->playerInfo->playerBaseDamage);
     EXPECT_GT(hub->playerData->rewards[0].amountMissions[0], 0);
 }

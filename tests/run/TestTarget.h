@@ -25,8 +25,8 @@ public:
     void Start() override {
         counted_ = true;
         if (GameController* gc = GameController::Instance) {
-            gc->EnemiesAmount += weight;
-            gc->targetEnemies.push_back(entity()->ref());
+            gc->run().enemiesAmount += weight;
+            gc->run().targetEnemies.push_back(entity()->ref());
         }
     }
     void TakeDamage(float damage) override {

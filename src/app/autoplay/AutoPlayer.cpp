@@ -23,7 +23,7 @@
 #include "menu/MenuController.h"
 #include "player/Player.h"
 #include "run/GameController.h"
-#include "run/RunCharacter.h"
+#include "core/RunCharacter.h"
 #include "run/MapDetail.h"
 #include "run/ui/CompleteController.h"
 
@@ -194,7 +194,7 @@ void AutoPlayer::LogRunStart() {
                   "autoplay: run on wave %d from map %d with gun %s (id %d) and armour %s (id %d): base damage %.0f, "
                   "health %.0f",
                   DataGame::WaveIdData() + 1, DataGame::LevelIdData(), name(d.weaponInfos, gun).c_str(), gun,
-                  name(d.armorInfos, armour).c_str(), armour, gc->baseDamage, gc->player->MaxHealth());
+                  name(d.armorInfos, armour).c_str(), armour, gc->run().stats.baseDamage(), gc->player->MaxHealth());
     engine::Debug::Log(line);
 }
 

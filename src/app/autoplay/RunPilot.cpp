@@ -17,7 +17,7 @@
 #include "player/PlayerVelocity.h"
 #include "run/GameController.h"
 #include "run/MapDetail.h"
-#include "run/MapLayers.h"
+#include "core/MapLayers.h"
 #include "run/WinOpen.h"
 
 using engine::Vector2;
@@ -46,7 +46,7 @@ engine::Entity* NearestEnemy(Vector2 from) {
     if (!gc) return nullptr;
     engine::Entity* best = nullptr;
     float bestD = 1e9f;
-    for (const engine::EntityRef& r : gc->targetEnemies) {
+    for (const engine::EntityRef& r : gc->run().targetEnemies) {
         engine::Entity* e = r.get();
         if (!e || !e->activeInHierarchy() || !e->CompareTag("Enemy")) continue;
         engine::Vector3 p = e->transform().position();
@@ -153,7 +153,7 @@ void RunPilot::Step(float dt) {
     // Long without a kill or a step closer: wander to a random standing place for a while, which
     // shakes loose a jump the planner keeps missing and opens other lines of fire.
     GameController* gc = GameController::Instance;
-    int enemies = gc ? gc->EnemiesAmount : 0;
+    int enemies = gc ? gc->run().enemiesAmount : 0;
     if (enemies != lastEnemies_ || Vector2::Distance(goal_, lastGoal_) > 2.0f) {
         lastEnemies_ = enemies;
         lastGoal_ = goal_;

@@ -14,15 +14,14 @@
 #include "enemies/movement/EnemyPatrol.h"
 #include "platform/Debug.h"
 #include "platform/ObjectPool.h"
-#include "platform/Random.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/ai/PatternEmitter.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/ui/ProgressBar.h"
+#include "player/DamageModel.h"
 #include "player/Player.h"
 #include "player/bullets/ChainShot.h"
-#include "run/GameController.h"
 #include "services/AudioManager.h"
 
 using engine::Vector3;
@@ -44,11 +43,6 @@ int RoundHalfEven(float x) {
     else
         r = std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
     return static_cast<int>(r);
-}
-
-// A crit roll: a uniform real in [0, 100] against a chance given as a fraction.
-bool Rolls(float chance) {
-    return chance >= engine::Random::Range(0.0f, 100.0f) / 100;
 }
 
 const engine::Color kFlashColor{0.8f, 0, 0, 1};
@@ -97,8 +91,8 @@ void Enemy::Start() {
     }
     currentEnemyHealth = static_cast<float>(EnemyHealth);
     if (shootable && shotControl) shotControl->StartPattern(timeDelayStart);
-    gameController = GameController::Instance;
-    if (gameController && gameController->FloatHPEnemy) hpFloating = gameController->FloatHPEnemy;
+    run = RunContext::Find(scene());
+    if (run && run->effects.floatHPEnemy) hpFloating = run->effects.floatHPEnemy;
     enemyPatrol = entity()->GetComponent<EnemyPatrol>();
     movementHV = entity()->GetComponent<EnemyMovementHV>();
     enemyFlying = entity()->GetComponent<EnemyFlying>();
@@ -108,11 +102,11 @@ void Enemy::Start() {
     if (!meshRenderer) meshRenderer = skeletonAnimation;
     // The character's attack aims at the aim point; an enemy without one is aimed at as a whole.
     if (!target) target = entity()->ref();
-    if (gameController) gameController->targetEnemies.push_back(target);
+    if (run) run->targetEnemies.push_back(target);
     block.Clear();
     player = Player::Instance;
     SetUpShotEnemy();
-    if (gameController) gameController->EnemiesAmount += plusEAmount;
+    if (run) run->enemiesAmount += plusEAmount;
     alive_ = true;
     removed_ = false;
 }
@@ -131,34 +125,24 @@ void Enemy::TakeDamage(float dam) {
     if (takeDamOnce || !player || !alive_) return;
     takeDamOnce = true;
 
-    // Focus shot: keeping the fire on one enemy pays; a hit within the window of the previous hit on
-    // this enemy gains the bonus.
-    if (player->isFocusShot) {
-        const float now = engine::Time::time;
-        if (focusStamped_ && now <= lastTime + kFocusWindowSeconds) dam += dam * kFocusBonus;
-        lastTime = now;
-        focusStamped_ = true;
-    }
+    // The character's damage model makes the hit; this side applies it.
+    const Hit hit = DamageModel::BuildHit(*player, dam, {baseCritChance, damCritPercent, &lastTime, &focusStamped_});
+    dam = hit.amount;
 
-    if (player->isFreezeShot && ActiveHere()) {
+    if (hit.freeze && ActiveHere()) {
         if (enemyPatrol) enemyPatrol->FreezeShotActive();
         if (movementHV) movementHV->StartRoutine(movementHV->FreezeShotA());
         if (enemyFlying) enemyFlying->StartRoutine(enemyFlying->FreezeShotA());
     }
-    if (player->isIceShots && ActiveHere()) {
+    if (hit.ice && ActiveHere()) {
         if (enemyPatrol) enemyPatrol->IceShotsActive();
         if (movementHV) movementHV->StartRoutine(movementHV->IceShotsA());
         if (enemyFlying) enemyFlying->StartRoutine(enemyFlying->IceShotsA());
     }
 
-    // Three independent rolls, applied in this order.
-    if (Rolls(baseCritChance)) dam += dam * damCritPercent;
-    if (player->bigCritUpCount > 0 && Rolls(player->bigCritChance)) dam += dam;
-    if (player->smallCritUpCount > 0 && Rolls(player->smallCritChance)) dam *= 1.5f;
-
     // Damage over time takes the hit after the crits, before rounding.
-    if (player->isPoisonShot && ActiveHere()) poisonCorotine = StartRoutine(PoisonDamage(dam));
-    if (player->isFireShot && ActiveHere()) fireDmgCorotine = StartRoutine(FireDamage(dam));
+    if (hit.poison && ActiveHere()) poisonCorotine = StartRoutine(PoisonDamage(dam));
+    if (hit.fire && ActiveHere()) fireDmgCorotine = StartRoutine(FireDamage(dam));
 
     const int n = RoundHalfEven(dam);
     if (dam > 0) ShowFloatingText(n);
@@ -170,7 +154,7 @@ void Enemy::TakeDamage(float dam) {
         Death();
     }
 
-    if (chainShot && chainShot->entity()->activeInHierarchy() && player->isChainShot)
+    if (chainShot && chainShot->entity()->activeInHierarchy() && hit.chain)
         chainShot->FireFrom(transform()->position());
 
     // A killed enemy keeps its lock.
@@ -261,8 +245,8 @@ engine::Routine Enemy::PoisonDamage(float dam) {
     for (int tick = 0; tick < kPoisonTicks; ++tick) {
         co_await engine::WaitSeconds(kPoisonInterval);
         // The effect stays attached and goes with the enemy.
-        if (gameController && gameController->poisonEffect)
-            engine::PoolTake(gameController->poisonEffect, transform()->position(), {}, transform());
+        if (run && run->effects.poisonEffect)
+            engine::PoolTake(run->effects.poisonEffect, transform()->position(), {}, transform());
         currentEnemyHealth += dam * -kPoisonShare / 100;
         if (currentEnemyHealth > 0) {
             SetBars();
@@ -278,9 +262,9 @@ engine::Routine Enemy::PoisonDamage(float dam) {
 engine::Routine Enemy::FireDamage(float dam) {
     for (int tick = 0; tick < kBurnTicks; ++tick) {
         co_await engine::WaitSeconds(kBurnInterval);
-        if (gameController && gameController->fireEffect)
+        if (run && run->effects.fireEffect)
             if (engine::Entity* fx =
-                    engine::PoolTake(gameController->fireEffect, transform()->position(), {}, transform()))
+                    engine::PoolTake(run->effects.fireEffect, transform()->position(), {}, transform()))
                 engine::PoolGiveBack(fx, kFireFxSeconds);
         currentEnemyHealth += dam * -kBurnShare / 100;
         if (currentEnemyHealth <= 0) {
@@ -324,13 +308,13 @@ void Enemy::OnDisable() {
 void Enemy::Removal() {
     const Vector3 at = transform()->position();
     EventDispatcher::Instance().PostEvent(EventID::UpdateEnemyAmount);
-    if (gameController && gameController->fxEnemyDeath)
-        if (engine::Entity* fx = engine::PoolTake(gameController->fxEnemyDeath, at))
+    if (run && run->effects.fxEnemyDeath)
+        if (engine::Entity* fx = engine::PoolTake(run->effects.fxEnemyDeath, at))
             engine::PoolGiveBack(fx, kDeathFxSeconds);
-    if (player && player->DeathIceCount > 0 && gameController && gameController->iceExplode)
-        engine::PoolTake(gameController->iceExplode, at);
-    if (player && player->isDeathBlast && gameController && gameController->blastExplode)
-        engine::PoolTake(gameController->blastExplode, at);
+    if (player && player->DeathIceCount > 0 && run && run->effects.iceExplode)
+        engine::PoolTake(run->effects.iceExplode, at);
+    if (player && player->isDeathBlast && run && run->effects.blastExplode)
+        engine::PoolTake(run->effects.blastExplode, at);
     SpawnCoinDrop();
     if (EnemyCanSpawnEnemy && enemykid) {
         engine::Entity* left = engine::PoolTake(enemykid, at - Vector3{kChildOffset, 0, 0});
@@ -343,8 +327,8 @@ void Enemy::Removal() {
         }
     }
     if (audioManager) audioManager->SoundPlayOneShot(kDeathSound);
-    if (gameController) {
-        auto& list = gameController->targetEnemies;
+    if (run) {
+        auto& list = run->targetEnemies;
         list.erase(std::remove(list.begin(), list.end(), target), list.end());
     }
     DataGame::CoinData(DataGame::CoinData() + kCoinReward);

@@ -15,7 +15,6 @@
 #include "platform/Math.h"
 #include "platform/anim/SkeletonPlayer.h"
 #include "platform/physics/LayerMask.h"
-#include "run/SpawnEnemy.h"
 
 namespace engine {
 struct EntityTemplate;
@@ -25,7 +24,7 @@ class SkeletonAnimation;
 }  // namespace engine
 class AudioManager;
 class GameManager;
-class GameController;
+class RunContext;
 class Player;
 class ChainShot;
 class EnemyPatrol;
@@ -61,7 +60,7 @@ public:
     EnemyPatrol* enemyPatrol = nullptr;                 // any of the three may be absent
     EnemyMovementHV* movementHV = nullptr;
     EnemyFlying* enemyFlying = nullptr;
-    GameController* gameController = nullptr;  // cached at first frame
+    RunContext* run = nullptr;                 // the scene's, cached at first frame
     ChainShot* chainShot = nullptr;            // optional
     float lastTime = 0;                        // clock of the last processed shot hit (focus shot)
     bool EnemyCanSpawnEnemy = false;           // two children when removed
@@ -83,8 +82,6 @@ public:
 
     static constexpr float kHitLockSeconds = 0.1f;
     static constexpr float kFloatingTextSeconds = 0.6f;
-    static constexpr float kFocusWindowSeconds = 0.5f;
-    static constexpr float kFocusBonus = 0.1f;
     static constexpr float kShotHolderCheckSeconds = 2;
     static constexpr int kPoisonTicks = 5;
     static constexpr float kPoisonInterval = 1;

@@ -8,7 +8,7 @@
 #include "platform/Entity.h"
 #include "platform/Time.h"
 #include "player/Player.h"
-#include "run/GameController.h"
+#include "core/RunContext.h"
 
 using engine::Vector3;
 
@@ -21,7 +21,7 @@ void EnemyFlying::Awake() {
 }
 
 void EnemyFlying::Start() {
-    gameController = GameController::Instance;
+    run = RunContext::Find(scene());
     player = Player::Instance;
     _lastPosition = transform()->position() - transform()->up();
     speedOrigin = speed;
@@ -78,7 +78,7 @@ engine::Routine EnemyFlying::FreezeShotA() {
 }
 
 engine::Routine EnemyFlying::IceShotsA() {
-    if (gameController) SpeedReaction::ShowEffect(gameController->fireEffect, transform()->position());
+    if (run) SpeedReaction::ShowEffect(run->effects.fireEffect, transform()->position());
     co_await SpeedReaction::Slow(speed, speedOrigin);
 }
 

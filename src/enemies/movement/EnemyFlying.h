@@ -13,12 +13,12 @@
 
 class BulletBoss6;
 class BuletShotE7;
-class GameController;
+class RunContext;
 class Player;
 
 class EnemyFlying : public engine::Component, public IMoving {
 public:
-    GameController* gameController = nullptr;
+    RunContext* run = nullptr;  // the scene's, cached at first frame
     Player* player = nullptr;
     BulletBoss6* bulletBoss6 = nullptr;  // optional: fired at each waypoint
     BuletShotE7* buletShotE7 = nullptr;  // optional: fired at each waypoint

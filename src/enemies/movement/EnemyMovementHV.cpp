@@ -11,7 +11,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/ParticleSystem.h"
 #include "player/Player.h"
-#include "run/GameController.h"
+#include "core/RunContext.h"
 #include "services/AudioManager.h"
 
 using engine::Vector3;
@@ -26,7 +26,7 @@ void EnemyMovementHV::Awake() {
 }
 
 void EnemyMovementHV::Start() {
-    gameController = GameController::Instance;
+    run = RunContext::Find(scene());
     player = Player::Instance;
     if (!rb2D) rb2D = entity()->GetComponent<engine::Rigidbody2D>();
     // A falling or pushed body would carry the hoverer off the waypoint its firing waits for.
@@ -94,11 +94,11 @@ engine::Routine EnemyMovementHV::FreezeShotA() {
 }
 
 engine::Routine EnemyMovementHV::IceShotsA() {
-    if (!gameController) {
+    if (!run) {
         engine::Debug::Log("null gamecontroller");
         co_return;
     }
-    SpeedReaction::ShowEffect(gameController->iceEffect, transform()->position());
+    SpeedReaction::ShowEffect(run->effects.iceEffect, transform()->position());
     co_await SpeedReaction::Slow(speed, speedOrigin);
 }
 

@@ -20,12 +20,12 @@ class Rigidbody2D;
 }  // namespace engine
 class AudioManager;
 class Enemy;
-class GameController;
+class RunContext;
 class Player;
 
 class EnemyMovementHV : public engine::Component, public IMoving {
 public:
-    GameController* gameController = nullptr;
+    RunContext* run = nullptr;  // the scene's, cached at first frame
     AudioManager* audioManager = nullptr;
     Player* player = nullptr;
     std::vector<engine::Vector3> posList1;  // the five waypoints

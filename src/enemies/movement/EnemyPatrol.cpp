@@ -11,7 +11,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "player/Player.h"
-#include "run/GameController.h"
+#include "core/RunContext.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -22,7 +22,7 @@ void EnemyPatrol::Start() {
     _lastPosition = transform()->position() - transform()->up();
     player = Player::Instance;
     gameManager = GameManager::Instance;
-    gameController = GameController::Instance;
+    run = RunContext::Find(scene());
     walkSpeedOrigin = walkSpeed;
     walkSpeedOrigin2 = walkSpeed;
     originPos = transform()->position();
@@ -143,7 +143,7 @@ engine::Routine EnemyPatrol::FreezeShotA() {
 }
 
 engine::Routine EnemyPatrol::IceShotsA() {
-    if (gameController) SpeedReaction::ShowEffect(gameController->fireEffect, transform()->position());
+    if (run) SpeedReaction::ShowEffect(run->effects.fireEffect, transform()->position());
     co_await SpeedReaction::Slow(walkSpeed, walkSpeedOrigin);
 }
 

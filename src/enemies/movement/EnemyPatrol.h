@@ -17,13 +17,13 @@ class Collider2D;
 class Rigidbody2D;
 class SkeletonAnimation;
 }  // namespace engine
-class GameController;
+class RunContext;
 class GameManager;
 class Player;
 
 class EnemyPatrol : public engine::Component, public IMoving {
 public:
-    GameController* gameController = nullptr;
+    RunContext* run = nullptr;  // the scene's, cached at first frame
     GameManager* gameManager = nullptr;
     Player* player = nullptr;
     engine::EntityRef enemyTrf;  // the visual mirrored to face the walking direction

@@ -8,16 +8,16 @@
 #include "platform/ai/PathFinder.h"
 #include "platform/physics/EdgeCollider2D.h"
 #include "platform/physics/Physics2D.h"
-#include "run/MapDetail.h"
-#include "run/MapLayers.h"
+#include "core/RunContext.h"
+#include "core/MapLayers.h"
 
 using engine::Vector2;
 
 bool PathGridSetup::EnsureGrid(engine::Scene& scene) {
     engine::PathFinder& finder = engine::PathFinder::Of(scene);
     if (finder.hasGrid()) return true;
-    MapDetail* map = scene.FindObjectOfType<MapDetail>();
-    auto* bounds = map ? dynamic_cast<engine::EdgeCollider2D*>(map->Confinner) : nullptr;
+    RunContext* run = RunContext::Find(&scene);
+    auto* bounds = run ? dynamic_cast<engine::EdgeCollider2D*>(run->confiner.get()) : nullptr;
     if (!bounds || bounds->points().empty()) {
         engine::Debug::LogWarning("Path grid: no map bounds in this scene; chasers stay put");
         return false;

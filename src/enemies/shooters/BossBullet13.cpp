@@ -7,13 +7,11 @@
 #include "platform/ai/PatternEmitter.h"
 #include "platform/physics/Collider2D.h"
 #include "player/bullets/BulletController.h"
-#include "run/GameController.h"
 
 namespace kit = EnemyShotKit;
 using engine::Vector3;
 
 void BossBullet13::OnEnable() {
-    gameController = GameController::Instance;
     if (started_) BossShotCo = StartRoutine(StartBossShootBullet());
 }
 

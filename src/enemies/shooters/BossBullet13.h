@@ -11,7 +11,6 @@ namespace engine {
 struct EntityTemplate;
 class SkeletonAnimation;
 }  // namespace engine
-class GameController;
 class GameManager;
 class EnemyPatrol;
 class Player;
@@ -23,7 +22,6 @@ public:
     const engine::EntityTemplate* bulletBounce = nullptr;  // the bouncing shot
     std::vector<engine::EntityRef> transforms;             // the ring's directions
     float timeShot = 1;
-    GameController* gameController = nullptr;
     GameManager* gameManager = nullptr;
     EnemyPatrol* enemyPatrol = nullptr;
     Player* player = nullptr;

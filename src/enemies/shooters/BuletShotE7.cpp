@@ -2,7 +2,6 @@
 
 #include "enemies/shooters/EnemyShotKit.h"
 #include "enemies/shooters/ShooterParts.h"
-#include "run/GameController.h"
 
 namespace kit = EnemyShotKit;
 
@@ -15,7 +14,6 @@ void BuletShotE7::Cache() {
     cached_ = true;
     ShooterParts::FindCommon(*this);
     ShooterParts::FindAudio(*this);
-    gameController = GameController::Instance;
 }
 
 void BuletShotE7::E7Shoott() {

@@ -7,7 +7,6 @@
 namespace engine {
 struct EntityTemplate;
 }
-class GameController;
 class GameManager;
 class Player;
 class Enemy;
@@ -18,7 +17,6 @@ public:
     Player* player = nullptr;
     const engine::EntityTemplate* bullet = nullptr;
     Enemy* enemy = nullptr;
-    GameController* gameController = nullptr;
     AudioManager* audioManager = nullptr;
     GameManager* gameManager = nullptr;
 

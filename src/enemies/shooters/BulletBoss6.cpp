@@ -4,7 +4,6 @@
 #include "enemies/shooters/ShooterParts.h"
 #include "platform/Random.h"
 #include "player/bullets/BulletMovement.h"
-#include "run/GameController.h"
 
 namespace kit = EnemyShotKit;
 
@@ -20,7 +19,6 @@ void BulletBoss6::Cache() {
     if (cached_) return;
     cached_ = true;
     ShooterParts::FindCommon(*this);
-    gameController = GameController::Instance;
 }
 
 bool BulletBoss6::HasBends() {

@@ -11,7 +11,6 @@
 namespace engine {
 struct EntityTemplate;
 }
-class GameController;
 class GameManager;
 class Player;
 class Enemy;
@@ -23,7 +22,6 @@ public:
     const engine::EntityTemplate* bullet = nullptr;         // fans and missiles (a homing template)
     const engine::EntityTemplate* bulletExplode = nullptr;  // the falling explosive shot
     Enemy* enemy = nullptr;
-    GameController* gameController = nullptr;
     GameManager* gameManager = nullptr;
     std::vector<engine::ComponentRef<BulletMovement>> bulletMovements;  // the shots of the running fan
     std::vector<float> posx;                                            // bends of the fan's fifteen shots

@@ -4,12 +4,10 @@
 #include "enemies/shooters/EnemyShotKit.h"
 #include "enemies/shooters/ShooterParts.h"
 #include "platform/physics/Physics2D.h"
-#include "run/GameController.h"
 
 namespace kit = EnemyShotKit;
 
 void BulletShootDetectE::OnEnable() {
-    gameController = GameController::Instance;
     if (started_) DetectAndShotCo = StartRoutine(DetectAndShoot());
 }
 

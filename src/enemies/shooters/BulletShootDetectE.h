@@ -10,7 +10,6 @@ namespace engine {
 struct EntityTemplate;
 class SkeletonAnimation;
 }  // namespace engine
-class GameController;
 class GameManager;
 class EnemyPatrol;
 class Player;
@@ -22,7 +21,6 @@ public:
     const engine::EntityTemplate* bullet = nullptr;  // a homing template
     float radius = 2;                                // detection radius
     engine::LayerMask layer;                         // what is detected
-    GameController* gameController = nullptr;
     GameManager* gameManager = nullptr;
     AudioManager* audioManager = nullptr;
     EnemyPatrol* enemyPatrol = nullptr;

@@ -3,12 +3,10 @@
 #include "enemies/movement/EnemyPatrol.h"
 #include "enemies/shooters/EnemyShotKit.h"
 #include "enemies/shooters/ShooterParts.h"
-#include "run/GameController.h"
 
 namespace kit = EnemyShotKit;
 
 void BulletShotE::OnEnable() {
-    gameController = GameController::Instance;
     // Shown again after the shot holder was hidden: the cycle starts over.
     if (started_) ShotECo = StartRoutine(StartShootBullet());
 }

@@ -9,7 +9,6 @@ namespace engine {
 struct EntityTemplate;
 class SkeletonAnimation;
 }  // namespace engine
-class GameController;
 class GameManager;
 class EnemyPatrol;
 class Player;
@@ -20,7 +19,6 @@ class BulletShotE : public engine::Component {
 public:
     const engine::EntityTemplate* bullet = nullptr;
     float timeShot = 2;  // seconds between shot cycles
-    GameController* gameController = nullptr;
     GameManager* gameManager = nullptr;
     EnemyPatrol* enemyPatrol = nullptr;  // paused and turned while shooting; found in the parents if unset
     Player* player = nullptr;

@@ -3,12 +3,10 @@
 #include "enemies/movement/EnemyPatrol.h"
 #include "enemies/shooters/EnemyShotKit.h"
 #include "enemies/shooters/ShooterParts.h"
-#include "run/GameController.h"
 
 namespace kit = EnemyShotKit;
 
 void BulletShotE15::OnEnable() {
-    gameController = GameController::Instance;
     if (started_) E15ShotCo = StartRoutine(E15Shoot());
 }
 

@@ -7,7 +7,6 @@ namespace engine {
 struct EntityTemplate;
 class SkeletonAnimation;
 }  // namespace engine
-class GameController;
 class GameManager;
 class EnemyPatrol;
 class Player;
@@ -19,7 +18,6 @@ public:
     Player* player = nullptr;
     const engine::EntityTemplate* bullet = nullptr;  // a homing template
     Enemy* enemy = nullptr;
-    GameController* gameController = nullptr;
     GameManager* gameManager = nullptr;
     AudioManager* audioManager = nullptr;
     int numBullet = 3;  // kept for the templates; the pair is fixed

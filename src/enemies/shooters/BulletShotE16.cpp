@@ -7,12 +7,10 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/physics/Physics2D.h"
-#include "run/GameController.h"
 
 namespace kit = EnemyShotKit;
 
 void BulletShotE16::OnEnable() {
-    gameController = GameController::Instance;
     if (!started_) return;
     E16ShootCo = StartRoutine(E16Shoot());
     spawnChildCo = StartRoutine(SpawnChild());

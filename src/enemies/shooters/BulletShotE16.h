@@ -13,7 +13,6 @@ namespace engine {
 struct EntityTemplate;
 class SkeletonAnimation;
 }  // namespace engine
-class GameController;
 class GameManager;
 class EnemyPatrol;
 class Player;
@@ -27,7 +26,6 @@ public:
     const engine::EntityTemplate* bulletBig = nullptr;  // the ground-mark volley's shot
     const engine::EntityTemplate* child = nullptr;      // a minion
     Enemy* enemy = nullptr;
-    GameController* gameController = nullptr;
     GameManager* gameManager = nullptr;
     AudioManager* audioManager = nullptr;
     int numBullet = 3;  // kept for the templates; the muzzles decide the count

@@ -3,12 +3,10 @@
 #include "enemies/movement/EnemyPatrol.h"
 #include "enemies/shooters/EnemyShotKit.h"
 #include "enemies/shooters/ShooterParts.h"
-#include "run/GameController.h"
 
 namespace kit = EnemyShotKit;
 
 void BulletShotE17::OnEnable() {
-    gameController = GameController::Instance;
     if (!started_) return;
     // Hidden mid-aim last time: the line must not come back up with the shooter.
     if (engine::Entity* line = lineGO.get(); line && line != entity()) line->SetActive(false);

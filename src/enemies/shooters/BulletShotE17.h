@@ -8,7 +8,6 @@ namespace engine {
 struct EntityTemplate;
 class SkeletonAnimation;
 }  // namespace engine
-class GameController;
 class GameManager;
 class EnemyPatrol;
 class Player;
@@ -19,7 +18,6 @@ class BulletShotE17 : public engine::Component {
 public:
     const engine::EntityTemplate* bullet = nullptr;
     float timeShot = 2;
-    GameController* gameController = nullptr;
     GameManager* gameManager = nullptr;
     EnemyPatrol* enemyPatrol = nullptr;
     Player* player = nullptr;

@@ -12,7 +12,6 @@ namespace engine {
 struct EntityTemplate;
 class SkeletonAnimation;
 }  // namespace engine
-class GameController;
 class GameManager;
 class EnemyPatrol;
 class Player;
@@ -24,7 +23,6 @@ public:
     Player* player = nullptr;
     const engine::EntityTemplate* bullet = nullptr;
     Enemy* enemy = nullptr;
-    GameController* gameController = nullptr;
     GameManager* gameManager = nullptr;
     AudioManager* audioManager = nullptr;
     int numBullet = 3;  // kept for the templates; the burst is ten shots

@@ -3,12 +3,10 @@
 #include "enemies/movement/EnemyPatrol.h"
 #include "enemies/shooters/EnemyShotKit.h"
 #include "enemies/shooters/ShooterParts.h"
-#include "run/GameController.h"
 
 namespace kit = EnemyShotKit;
 
 void BulletShotLinear14::OnEnable() {
-    gameController = GameController::Instance;
     if (started_) E14ShotCo = StartRoutine(E14Shoot());
 }
 

@@ -7,7 +7,6 @@ namespace engine {
 struct EntityTemplate;
 class SkeletonAnimation;
 }  // namespace engine
-class GameController;
 class GameManager;
 class EnemyPatrol;
 class Player;
@@ -20,7 +19,6 @@ public:
     AudioManager* audioManager = nullptr;
     const engine::EntityTemplate* bullet = nullptr;
     Enemy* enemy = nullptr;
-    GameController* gameController = nullptr;
     int numBullet = 3;  // shots per cycle
     float timeShot = 2;
     EnemyPatrol* enemyPatrol = nullptr;

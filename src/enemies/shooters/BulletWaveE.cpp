@@ -2,12 +2,10 @@
 
 #include "enemies/shooters/EnemyShotKit.h"
 #include "enemies/shooters/ShooterParts.h"
-#include "run/GameController.h"
 
 namespace kit = EnemyShotKit;
 
 void BulletWaveE::OnEnable() {
-    gameController = GameController::Instance;
     if (started_) waveShotCo = StartRoutine(StartWaveShot());
 }
 

@@ -11,7 +11,6 @@ namespace engine {
 struct EntityTemplate;
 class SkeletonAnimation;
 }  // namespace engine
-class GameController;
 class GameManager;
 class Player;
 class Enemy;
@@ -21,7 +20,6 @@ class BulletWaveE : public engine::Component {
 public:
     const engine::EntityTemplate* bullet = nullptr;
     float timeShot = 3;
-    GameController* gameController = nullptr;
     GameManager* gameManager = nullptr;
     AudioManager* audioManager = nullptr;
     std::string statedefault = "idle";

@@ -13,8 +13,8 @@
 #include "player/bullets/BulletController.h"
 #include "player/bullets/BulletMovement.h"
 #include "player/bullets/HomingMistle.h"
-#include "run/MapLayers.h"
-#include "run/XMark.h"
+#include "core/MapLayers.h"
+#include "enemies/feedback/XMark.h"
 
 using EnemyBulletArt::ShotLook;
 

@@ -6,7 +6,7 @@
 #include "platform/Debug.h"
 #include "platform/Entity.h"
 #include "platform/ai/PatternEmitter.h"
-#include "run/GameController.h"
+#include "core/RunContext.h"
 
 void EnemyPatternShot::Awake() {
     if (!emitter) emitter = entity()->GetComponent<engine::PatternEmitter>();
@@ -23,13 +23,13 @@ void EnemyPatternShot::Awake() {
 void EnemyPatternShot::Start() {
     if (!enemy) enemy = entity()->GetComponentInParent<Enemy>();
     if (emitter && !emitter->bulletParent)
-        if (GameController* gc = GameController::Instance) emitter->bulletParent = gc->enemyBulletHolder;
+        if (RunContext* run = RunContext::Find(scene())) emitter->bulletParent = run->enemyBulletHolder;
 }
 
 void EnemyPatternShot::OnBullet(engine::Entity& bullet, const engine::PatternBullet& info) {
     // The holder may have come after this emitter's first frame.
-    if (GameController* gc = GameController::Instance)
-        if (engine::Entity* holder = gc->enemyBulletHolder.get())
+    if (RunContext* run = RunContext::Find(scene()))
+        if (engine::Entity* holder = run->enemyBulletHolder.get())
             if (bullet.transform().parent() != &holder->transform()) {
                 bullet.transform().SetParent(&holder->transform(), true);
                 if (emitter) emitter->bulletParent = holder->ref();

@@ -14,7 +14,7 @@
 #include "player/bullets/BulletController.h"
 #include "player/bullets/BulletMovement.h"
 #include "player/bullets/HomingMistle.h"
-#include "run/GameController.h"
+#include "core/RunContext.h"
 #include "services/AudioManager.h"
 
 namespace EnemyShotKit {
@@ -31,10 +31,13 @@ engine::Entity* Launch(const engine::EntityTemplate* tpl, engine::Vector3 at, en
                        const Enemy* enemy, bool withShooter) {
     if (!tpl) return nullptr;
     engine::Transform* parent = nullptr;
-    if (GameController* gc = GameController::Instance)
-        if (engine::Entity* holder = gc->enemyBulletHolder.get()) parent = &holder->transform();
-    engine::Scene* scene = parent ? parent->entity()->scene() : (enemy ? enemy->scene() : nullptr);
+    engine::Scene* scene = enemy ? enemy->scene() : nullptr;
     if (!scene) scene = &engine::ActiveScene();
+    if (RunContext* run = RunContext::Find(scene))
+        if (engine::Entity* holder = run->enemyBulletHolder.get()) {
+            parent = &holder->transform();
+            scene = holder->scene();
+        }
     engine::Entity* shot = engine::ObjectPool::Of(*scene).Take(tpl, at, rotation, parent);
     Arm(shot, enemy, withShooter);
     return shot;

@@ -21,7 +21,7 @@
 #include "platform/Resources.h"
 #include "platform/Transform.h"
 #include "platform/ai/PatternEmitter.h"
-#include "run/MapLayers.h"
+#include "core/MapLayers.h"
 
 using EnemyParts::AimedMount;
 using EnemyParts::Body;

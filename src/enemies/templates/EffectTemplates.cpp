@@ -19,8 +19,8 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "player/bullets/PlayerBulletTemplates.h"
-#include "run/GameController.h"
-#include "run/MapLayers.h"
+#include "core/RunContext.h"
+#include "core/MapLayers.h"
 
 using engine::Color;
 using engine::Entity;
@@ -209,16 +209,17 @@ void RegisterEffects() {
     engine::Resources::RegisterTemplate(kFloatingHPEnemy, [](Entity& e) { FloatingText(e, true); });
 }
 
-void AssignRunEffects(GameController& gc) {
+void AssignRunEffects(RunContext& run, Entity* controller) {
     auto find = [](const char* name) { return engine::Resources::FindTemplate(name); };
-    gc.fxEnemyDeath = find(kDeathFx);
-    gc.poisonEffect = find(kPoisonFx);
-    gc.fireEffect = find(kBurnFx);
-    gc.iceEffect = find(kIceFx);
-    gc.iceExplode = find(PlayerBulletTemplates::kIceExplode);
-    gc.blastExplode = find(PlayerBulletTemplates::kBlastExplode);
-    gc.FloatHPEnemy = find(kFloatingHPEnemy);
-    Entity* shower = gc.entity()->CreateChild("BossKillVisual");
+    RunEffects& fx = run.effects;
+    fx.fxEnemyDeath = find(kDeathFx);
+    fx.poisonEffect = find(kPoisonFx);
+    fx.fireEffect = find(kBurnFx);
+    fx.iceEffect = find(kIceFx);
+    fx.iceExplode = find(PlayerBulletTemplates::kIceExplode);
+    fx.blastExplode = find(PlayerBulletTemplates::kBlastExplode);
+    fx.floatHPEnemy = find(kFloatingHPEnemy);
+    Entity* shower = controller->CreateChild("BossKillVisual");
     auto* visual = shower->AddComponent<BossKillVisual>();
     visual->coin = find(kCoin);
     visual->shards = find(kShard);

@@ -3,7 +3,7 @@
 // the shard's kind: a spawner that names the general shard pick-up, or none at all, gets the picture
 // of the kind it drops. Added before the Enemy, so the spawner finds it first.
 #include "platform/Component.h"
-#include "run/SpawnEnemy.h"
+#include "core/GameInterfaces.h"
 
 class Enemy;
 

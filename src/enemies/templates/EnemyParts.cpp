@@ -23,7 +23,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/ProgressBar.h"
-#include "run/MapLayers.h"
+#include "core/MapLayers.h"
 
 using engine::Entity;
 using engine::Vector2;

@@ -29,7 +29,7 @@
 #include "platform/ai/Seeker.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/ParticleSystem.h"
-#include "run/MapLayers.h"
+#include "core/MapLayers.h"
 
 using EnemyParts::AimedMount;
 using EnemyParts::Body;

@@ -13,7 +13,10 @@
 
 #include "core/GameEnums.h"
 
-class GameController;
+class RunContext;
+namespace engine {
+class Entity;
+}
 
 namespace EnemyTemplates {
 
@@ -33,10 +36,10 @@ std::string TypeTemplate(EnemyType type);
 // The pick-up showing one shard kind ("Drop/Shard/ShotGun").
 std::string ShardTemplate(TypeShardsDrop kind);
 
-// Hands the run controller its effect templates (death, poison, burn, ice, the two explosions and
-// the enemies' floating text) and puts the boss-kill shower beside it; the run scene calls it when it
-// builds the controller.
-void AssignRunEffects(GameController& gc);
+// Hands the run context its effect templates (death, poison, burn, ice, the two explosions and the
+// enemies' floating text) and puts the boss-kill shower beside the run controller; the run scene calls
+// it when it builds the controller.
+void AssignRunEffects(RunContext& run, engine::Entity* controller);
 
 }  // namespace EnemyTemplates
 

@@ -10,7 +10,7 @@
 #include "player/Player.h"
 #include "player/PlayerAttack.h"
 #include "player/bullets/BulletController.h"
-#include "run/GameController.h"
+#include "core/RunContext.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -26,7 +26,7 @@ void BulletMovement::OnEnable() { player = Player::Instance; }
 void BulletMovement::Start() {
     // Once per bullet entity: a pooled bullet keeps the speed it got at its first use.
     if (isPlayerBullet) {
-        if (GameController::Instance) speed = GameController::Instance->speedPlayerBullet;
+        if (RunContext* run = RunContext::Find(scene())) speed = run->stats.speedPlayerBullet;
     } else if (player && player->isBulletTime) {
         speed = speed - speed * 20 / 100;
     }

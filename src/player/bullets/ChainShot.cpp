@@ -8,10 +8,11 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "player/bullets/BulletController.h"
 #include "player/bullets/BulletMovement.h"
-#include "run/GameController.h"
+#include "core/RunContext.h"
+#include "player/DamageModel.h"
 
 void ChainShot::Awake() { gameManager = GameManager::Instance; }
-void ChainShot::Start() { gameController = GameController::Instance; }
+void ChainShot::Start() { run = RunContext::Find(scene()); }
 
 void ChainShot::FireFrom(engine::Vector3 enemyPosition) {
     transform()->SetPosition(enemyPosition + engine::Vector3(0, kHeightAboveEnemy, 0));
@@ -21,7 +22,7 @@ void ChainShot::FireFrom(engine::Vector3 enemyPosition) {
 void ChainShot::StartChain() { StartRoutine(Chain()); }
 
 engine::Entity* ChainShot::FindTarget() const {
-    GameController* gc = gameController ? gameController : GameController::Instance;
+    RunContext* gc = run ? run : RunContext::Find(scene());
     if (!gc) return nullptr;
     engine::Vector3 from = transform()->position();
     engine::Entity* found = nullptr;
@@ -41,7 +42,7 @@ engine::Routine ChainShot::Chain() {
     if (!target || !target->activeInHierarchy()) co_return;
     GameManager* hub = gameManager ? gameManager : GameManager::Instance;
     if (!hub || !hub->bullet) co_return;
-    GameController* gc = gameController ? gameController : GameController::Instance;
+    RunContext* gc = run ? run : RunContext::Find(scene());
     engine::Entity* holder = gc ? gc->enemyBulletHolder.get() : nullptr;
     engine::Vector3 at = (point ? point : entity())->transform().position();
     engine::Entity* b = engine::PoolTake(hub->bullet, at, {}, holder ? &holder->transform() : nullptr);
@@ -52,6 +53,6 @@ engine::Routine ChainShot::Chain() {
     transform()->SetEulerAngles(engine::Vector3(0, 0, std::atan2(d.y, d.x) * engine::Mathf::Rad2Deg));
     b->transform().SetPosition(transform()->position());
     b->transform().SetRotation(transform()->rotation());
-    if (auto* ctrl = b->GetComponent<BulletController>()) ctrl->damage = gc ? gc->baseDamage : ctrl->damage;
+    if (auto* ctrl = b->GetComponent<BulletController>()) ctrl->damage = gc ? DamageModel::BaseDamage(gc->stats) : ctrl->damage;
     if (auto* m = b->GetComponent<BulletMovement>()) m->StartBulletMoveNormal();
 }

@@ -6,12 +6,12 @@
 #include "platform/Math.h"
 
 class GameManager;
-class GameController;
+class RunContext;
 
 class ChainShot : public engine::Component {
 public:
     GameManager* gameManager = nullptr;
-    GameController* gameController = nullptr;
+    RunContext* run = nullptr;  // the scene's, cached at first frame
     engine::EntityRef closestE;
     engine::Entity* point = nullptr;  // where the bullet appears; the emitter itself when unset
 

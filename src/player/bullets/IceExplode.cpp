@@ -10,7 +10,8 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "player/Player.h"
-#include "run/GameController.h"
+#include "core/RunContext.h"
+#include "player/DamageModel.h"
 
 float IceExplode::FreezeSeconds(int deathIceCount) {
     if (deathIceCount <= 0) return 0;
@@ -19,8 +20,8 @@ float IceExplode::FreezeSeconds(int deathIceCount) {
 
 void IceExplode::Start() {
     player = Player::Instance;
-    gameController = GameController::Instance;
-    if (gameController) damage = gameController->baseDamage * 70 / 100;
+    run = RunContext::Find(scene());
+    if (run) damage = DamageModel::BaseDamage(run->stats) * 70 / 100;
     StartRoutine(Life());
 }
 

@@ -8,12 +8,12 @@
 #include "platform/physics/PhysicsTypes.h"
 
 class Player;
-class GameController;
+class RunContext;
 
 class IceExplode : public engine::Component {
 public:
     Player* player = nullptr;
-    GameController* gameController = nullptr;
+    RunContext* run = nullptr;
     bool check = true;
     engine::Vector3 _lastPosition{};  // never moved: the scan runs along the position vector
     int EnemyLayerMask = engine::kDefaultRaycastLayers;

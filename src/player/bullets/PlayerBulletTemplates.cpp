@@ -15,7 +15,7 @@
 #include "player/bullets/BulletController.h"
 #include "player/bullets/BulletMovement.h"
 #include "player/bullets/IceExplode.h"
-#include "run/MapLayers.h"
+#include "core/MapLayers.h"
 
 using BulletArt::BulletKind;
 

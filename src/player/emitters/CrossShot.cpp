@@ -9,10 +9,8 @@
 #include "player/Player.h"
 #include "player/bullets/BulletMovement.h"
 #include "player/emitters/PlayerNormalShot.h"
-#include "run/GameController.h"
 
 void CrossShot::OnEnable() {
-    gameController = GameController::Instance;
     player = Player::Instance;
     cCorotine = StartRoutine(Fire());
 }

@@ -6,13 +6,11 @@
 namespace engine {
 struct EntityTemplate;
 }
-class GameController;
 class Player;
 
 class CrossShot : public engine::Component {
 public:
     const engine::EntityTemplate* CrossBullet = nullptr;
-    GameController* gameController = nullptr;
     engine::RoutineHandle cCorotine;
     Player* player = nullptr;
     float dirX = 0, dirY = 0, dirX1 = 0, dirY1 = 0;

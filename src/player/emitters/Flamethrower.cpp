@@ -6,17 +6,16 @@
 #include "platform/Time.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsTypes.h"
-#include "run/GameController.h"
+#include "player/DamageModel.h"
 
 void Flamethrower::Start() {
-    gameController = GameController::Instance;
     StartRoutine(TakeSavedDamage());
 }
 
 engine::Routine Flamethrower::TakeSavedDamage() {
     co_await engine::WaitSeconds(0.2f);
     GameManager* hub = GameManager::Instance;
-    if (hub && hub->playerInfo) damage = hub->playerInfo->playerBaseDamage * kDamageShare;
+    if (hub && hub->playerInfo) damage = DamageModel::FlameDamage(*hub->playerInfo);
 }
 
 void Flamethrower::OnCollisionStay(const engine::Collision2D& c) { Burn(c.collider); }

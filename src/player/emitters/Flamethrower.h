@@ -7,11 +7,9 @@
 namespace engine {
 class Collider2D;
 }
-class GameController;
 
 class Flamethrower : public engine::Component {
 public:
-    GameController* gameController = nullptr;
     // The flame's trigger shape, for the template and the debug drawing.
     engine::Vector2 detectorSize{1, 1};
     engine::Vector2 originOffset{0, 0};
@@ -26,8 +24,6 @@ public:
     engine::Color GizmosDetectColor = engine::Color(1, 0, 0, 0.3f);
     float rateCheck = 0.2f;
     float lastCheck = 0;
-
-    static constexpr float kDamageShare = 0.4f;
 
     void Start() override;
     void LateUpdate() override;

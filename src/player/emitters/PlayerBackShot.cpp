@@ -4,7 +4,6 @@
 #include "player/Player.h"
 #include "player/bullets/BulletMovement.h"
 #include "player/emitters/PlayerNormalShot.h"
-#include "run/GameController.h"
 
 namespace {
 void BigSpeed() { ReduceSharedAttackDelay(0.3f); }
@@ -17,7 +16,6 @@ void PlayerBackShot::OnEnable() {
                                                          Callback([] { BigSpeed(); }));
     Observer::EventDispatcherExtension::RegisterListener(this, EventID::SetUpSmallAttackSpeedPlayer,
                                                          Callback([] { SmallSpeed(); }));
-    gameController = GameController::Instance;
     player = Player::Instance;
     bCorotine = StartRoutine(Fire());
 }

@@ -5,13 +5,11 @@
 namespace engine {
 struct EntityTemplate;
 }
-class GameController;
 class Player;
 
 class PlayerBackShot : public engine::Component {
 public:
     const engine::EntityTemplate* backBullet = nullptr;
-    GameController* gameController = nullptr;
     float delayT = 0;
     Player* player = nullptr;
     engine::RoutineHandle bCorotine;

@@ -10,7 +10,8 @@
 #include "player/Player.h"
 #include "player/bullets/BulletController.h"
 #include "player/bullets/BulletMovement.h"
-#include "run/GameController.h"
+#include "core/RunContext.h"
+#include "player/DamageModel.h"
 #include "services/AudioManager.h"
 
 namespace {
@@ -33,15 +34,15 @@ void ReduceSharedAttackDelay(float fraction) {
 BulletMovement* SpawnPlayerBullet(const engine::EntityTemplate* tpl, engine::Vector3 position,
                                   const engine::Quaternion& rotation) {
     if (!tpl || !engine::SceneManager::Get().GetActiveScene()) return nullptr;
-    GameController* gc = GameController::Instance;
-    engine::Entity* holder = gc ? gc->enemyBulletHolder.get() : nullptr;
+    RunContext* run = RunContext::Find(engine::SceneManager::Get().GetActiveScene());
+    engine::Entity* holder = run ? run->enemyBulletHolder.get() : nullptr;
     engine::Entity* b = engine::PoolTake(tpl, position, rotation, holder ? &holder->transform() : nullptr);
     if (!b) return nullptr;
     b->SetActive(true);
     b->transform().SetPosition(position);
     // Until the launch sets it, a reused bullet must not keep the speed of its last flight.
     if (auto* rb = b->GetComponent<engine::Rigidbody2D>()) rb->SetVelocity({0, 0});
-    if (auto* ctrl = b->GetComponent<BulletController>()) ctrl->damage = gc ? gc->baseDamage : ctrl->damage;
+    if (auto* ctrl = b->GetComponent<BulletController>()) ctrl->damage = run ? DamageModel::BaseDamage(run->stats) : ctrl->damage;
     return b->GetComponent<BulletMovement>();
 }
 
@@ -57,7 +58,6 @@ void PlayerNormalShot::OnEnable() {
                                                Callback(this, &PlayerNormalShot::SetUpSmallAttackSpeed));
     EventDispatcherExtension::RegisterListener(this, EventID::RevengeShot,
                                                Callback(this, &PlayerNormalShot::RevengeShot));
-    gameController = GameController::Instance;
     player = Player::Instance;
     audioManager = AudioManager::Instance;
     nCorotine = StartRoutine(Fire());

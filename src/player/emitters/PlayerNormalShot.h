@@ -7,7 +7,6 @@
 namespace engine {
 struct EntityTemplate;
 }
-class GameController;
 class AudioManager;
 class Player;
 class BulletMovement;
@@ -24,7 +23,6 @@ BulletMovement* SpawnPlayerBullet(const engine::EntityTemplate* tpl, engine::Vec
 class PlayerNormalShot : public engine::Component {
 public:
     const engine::EntityTemplate* normalBullet = nullptr;
-    GameController* gameController = nullptr;
     AudioManager* audioManager = nullptr;
     Player* player = nullptr;
     float delayT = 0;

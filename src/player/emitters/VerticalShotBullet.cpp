@@ -7,7 +7,6 @@
 #include "player/Player.h"
 #include "player/bullets/BulletMovement.h"
 #include "player/emitters/PlayerNormalShot.h"
-#include "run/GameController.h"
 
 void VerticalShotBullet::OnEnable() {
     using Observer::Callback;
@@ -15,7 +14,6 @@ void VerticalShotBullet::OnEnable() {
                                                          Callback([] { ReduceSharedAttackDelay(0.3f); }));
     Observer::EventDispatcherExtension::RegisterListener(this, EventID::SetUpSmallAttackSpeedPlayer,
                                                          Callback([] { ReduceSharedAttackDelay(0.1f); }));
-    gameController = GameController::Instance;
     player = Player::Instance;
     vCorotine = StartRoutine(Fire());
 }

@@ -5,13 +5,11 @@
 namespace engine {
 struct EntityTemplate;
 }
-class GameController;
 class Player;
 
 class VerticalShotBullet : public engine::Component {
 public:
     const engine::EntityTemplate* VerticalBullet = nullptr;
-    GameController* gameController = nullptr;
     engine::RoutineHandle vCorotine;
     Player* player = nullptr;
 

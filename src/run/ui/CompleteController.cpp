@@ -21,7 +21,7 @@ using Observer::EventDispatcher;
 namespace {
 
 const std::vector<WaveInfo>& Waves(const GameController* gc) {
-    if (gc && !gc->waveInfos.empty()) return gc->waveInfos;
+    if (gc && !gc->run().waveInfos.empty()) return gc->run().waveInfos;
     return DataAssets::Waves()->waveInfos;
 }
 

@@ -86,7 +86,7 @@ engine::Routine LoseController::ActivateLater() {
     // Only while the defeat stands: a revive paid within this time must not bring the panel back.
     if (gameManager && gameManager->gameState != GameState::Lose) co_return;
     if (gameController)
-        if (engine::Entity* panel = gameController->LosePanel.get()) panel->SetActive(true);
+        if (engine::Entity* panel = gameController->run().losePanel.get()) panel->SetActive(true);
 }
 
 void LoseController::Revive() {
@@ -116,7 +116,7 @@ void LoseController::OnReviveVideoCompleted() {
     if (DataGame::IsReviveData() != 0) return;
     if (gameManager) gameManager->gameState = GameState::Playing;
     if (gameController)
-        if (engine::Entity* panel = gameController->LosePanel.get()) panel->SetActive(false);
+        if (engine::Entity* panel = gameController->run().losePanel.get()) panel->SetActive(false);
     auto& bus = EventDispatcher::Instance();
     bus.PostEvent(EventID::SetUpTypeShoot);
     if (!player) player = Player::Instance;
@@ -127,7 +127,7 @@ void LoseController::OnReviveVideoCompleted() {
     bus.PostEvent(EventID::HealPerkFx);
     bus.PostEvent(EventID::ReviveAnim);
     if (player && gameController) {
-        const auto& waves = gameController->waveInfos;
+        const auto& waves = gameController->run().waveInfos;
         const int wave = DataGame::WaveIdData();
         const int level = DataGame::LevelIdData();
         if (wave >= 0 && static_cast<size_t>(wave) < waves.size() && level >= 0 &&

@@ -386,7 +386,7 @@ void BuildLosePanel(Entity* canvas, UIController* ui, GameController* gc) {
     ui->Btn.push_back(revive.image);
     ui->Btn.push_back(homeBtn.image);
 
-    if (gc) gc->LosePanel = root->ref();
+    if (gc) gc->run().losePanel = root->ref();
     root->SetActive(false);
 }
 

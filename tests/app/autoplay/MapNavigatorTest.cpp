@@ -4,7 +4,7 @@
 
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PlatformEffector2D.h"
-#include "run/MapLayers.h"
+#include "core/MapLayers.h"
 #include "app/autoplay/MapNavigator.h"
 #include "support/TestApp.h"
 

@@ -49,8 +49,8 @@ TEST_F(EnemyDamageTest, HitsAreRoundedHalfToEvenAndShowTheRoundedNumber) {
 TEST_F(EnemyDamageTest, HealthOfExactlyZeroIsDeathWithEveryRemovalStep) {
     Enemy* e = SpawnEnemy(60, 1, {3, 1, 0});
     const int coinsBefore = DataGame::CoinData();
-    EXPECT_EQ(controller->EnemiesAmount, 1);
-    ASSERT_EQ(controller->targetEnemies.size(), 1u);
+    EXPECT_EQ(run->enemiesAmount, 1);
+    ASSERT_EQ(run->targetEnemies.size(), 1u);
     e->TakeDamage(60);
     EXPECT_FALSE(e->entity()->activeSelf());
     EXPECT_FALSE(e->alive());
@@ -60,7 +60,7 @@ TEST_F(EnemyDamageTest, HealthOfExactlyZeroIsDeathWithEveryRemovalStep) {
     EXPECT_EQ(Made(kDeathFx), 1u);
     EXPECT_EQ(DataGame::CoinData(), coinsBefore + 10);
     EXPECT_FLOAT_EQ(player->playerCurrentHealth, 51);  // life steal
-    EXPECT_TRUE(controller->targetEnemies.empty());
+    EXPECT_TRUE(run->targetEnemies.empty());
     EXPECT_TRUE(e->takeDamOnce);  // a killed enemy keeps its lock
     // Nothing reaches a dead enemy, whatever the lock says.
     e->takeDamOnce = false;

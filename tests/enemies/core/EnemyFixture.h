@@ -1,5 +1,5 @@
 #pragma once
-// An enemy on its own in a run scene: the hub, an inert run controller holding small stand-in effect
+// An enemy on its own in a run scene: the hub, the scene's run context holding small stand-in effect
 // templates, the character's body (for its perk flags) and enemies built in code, so each test sets
 // exactly the fields it is about.
 #include <map>
@@ -18,7 +18,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/ui/ProgressBar.h"
 #include "player/Player.h"
-#include "run/GameController.h"
+#include "core/RunContext.h"
 
 class EnemyFixture : public HubFixture {
 protected:
@@ -53,18 +53,14 @@ protected:
 
         hub = SpawnHub();
         hub->gameState = GameState::Playing;
-        engine::Entity* ce = scene().CreateEntity("GameController");
-        ce->SetActive(false);  // inert: the test plays its part
-        controller = ce->AddComponent<GameController>();
-        GameController::Instance = controller;
-        controller->weaponsData = hub->weaponsData;
-        controller->FloatHPEnemy = T(kEnemyText);
-        controller->fxEnemyDeath = T(kDeathFx);
-        controller->poisonEffect = T(kPoisonFx);
-        controller->fireEffect = T(kFireFx);
-        controller->iceExplode = T(kIceFx);
-        controller->blastExplode = T(kBlastFx);
-        controller->EnemiesAmount = 0;
+        run = &RunContext::Of(scene());
+        run->weaponsData = hub->weaponsData;
+        run->effects.floatHPEnemy = T(kEnemyText);
+        run->effects.fxEnemyDeath = T(kDeathFx);
+        run->effects.poisonEffect = T(kPoisonFx);
+        run->effects.fireEffect = T(kFireFx);
+        run->effects.iceExplode = T(kIceFx);
+        run->effects.blastExplode = T(kBlastFx);
 
         player = scene().CreateEntity("Character")->AddComponent<Player>();
         StepFrames(1);  // the body's first frame fills its health
@@ -81,12 +77,6 @@ protected:
                              Observer::Callback([this](const Observer::EventParam& p) {
                                  bossKills.push_back(p.AsVector3());
                              }));
-    }
-
-    void TearDown() override {
-        // The inert controller never ran its creation step, so it would not clear this itself.
-        if (GameController::Instance == controller) GameController::Instance = nullptr;
-        HubFixture::TearDown();
     }
 
     static const engine::EntityTemplate* T(const char* path) { return engine::Resources::FindTemplate(path); }
@@ -111,7 +101,7 @@ protected:
     float FillAlpha() const { return puppet->GetMaterialFloat(engine::MaterialOverrides::kFillAlpha, 0); }
 
     GameManager* hub = nullptr;
-    GameController* controller = nullptr;
+    RunContext* run = nullptr;
     Player* player = nullptr;
     engine::SkeletonAnimation* puppet = nullptr;  // of the last enemy spawned
     std::vector<std::string> texts;

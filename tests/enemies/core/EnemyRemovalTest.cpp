@@ -33,9 +33,9 @@ TEST_F(EnemyRemovalTest, ChildrenAppearBesideTheDeadEnemyAtDoubleSpeed) {
         EXPECT_FLOAT_EQ(k->skeletonAnimation->timeScale, 2);
     }
     // The children count in once their own first frame runs.
-    const int before = controller->EnemiesAmount;
+    const int before = run->enemiesAmount;
     StepFrames(1);
-    EXPECT_EQ(controller->EnemiesAmount, before + 2);
+    EXPECT_EQ(run->enemiesAmount, before + 2);
 }
 
 TEST_F(EnemyRemovalTest, ShardCarrierRaisesTheCounterOfItsKind) {

@@ -15,7 +15,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/TextMesh.h"
 #include "platform/ui/RectTransform.h"
-#include "run/MapLayers.h"
+#include "core/MapLayers.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "platform/ai/PathFinder.h"
 #include "platform/ai/Seeker.h"
 #include "platform/physics/EdgeCollider2D.h"
+#include "core/RunContext.h"
 #include "run/MapDetail.h"
 
 namespace movement_test {
@@ -24,6 +25,7 @@ protected:
         edge->SetPoints({{-10, -6}, {10, -6}, {10, 6}, {-10, 6}, {-10, -6}});
         edge->SetEnabled(false);
         detail->Confinner = edge;
+        RunContext::Of(scene()).confiner = edge;  // what the map hands the run at its creation step
         Block("Wall", {0, -1.5f}, {1, 9});  // from the bottom up to y = 3, open above
     }
 

@@ -10,7 +10,7 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "player/PlayerFixture.h"
-#include "run/MapLayers.h"
+#include "core/MapLayers.h"
 
 namespace movement_test {
 

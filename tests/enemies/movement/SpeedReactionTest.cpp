@@ -103,11 +103,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 class HoverIceTest : public MovementFixture {};
 
-TEST_F(HoverIceTest, IceWithoutARunControllerOnlyLogs) {
-    GameController::Instance = nullptr;
+TEST_F(HoverIceTest, IceWithoutARunContextOnlyLogs) {
     auto* hover = EnemyAt({0, 5, 0})->AddComponent<EnemyMovementHV>();
     hover->speed = 4;
     StepFrames(1);
+    hover->run = nullptr;  // as in a scene without a run
     hover->StartRoutine(hover->IceShotsA());
     StepSeconds(0.2f);
     EXPECT_TRUE(log().Contains("null gamecontroller"));

@@ -1,5 +1,5 @@
 #pragma once
-// A run scene for the enemy shooters: the hub in play, an inert run controller with the enemy bullet
+// A run scene for the enemy shooters: the hub in play, the scene's run context with the enemy bullet
 // holder, the enemy shot templates, the character (optional) and enemies built in code with a shooter
 // on a child entity, the way the templates put them together.
 #include <map>
@@ -16,7 +16,7 @@
 #include "player/PlayerAttack.h"
 #include "player/PlayerFixture.h"
 #include "player/bullets/BulletMovement.h"
-#include "run/MapLayers.h"
+#include "core/MapLayers.h"
 #include "services/AudioManager.h"
 
 class ShooterFixture : public PlayerFixture {
@@ -25,7 +25,7 @@ protected:
         PlayerFixture::SetUp();
         RegisterEnemyBulletTemplates();
         holder = scene().CreateEntity("EnemyBulletHolder");
-        controller->enemyBulletHolder = holder->ref();
+        run->enemyBulletHolder = holder->ref();
     }
 
     // Silent audio that still keeps track of its voices, and the game's audio manager with sound on.

@@ -216,7 +216,7 @@ TEST_F(ShotDamageTest, ClearingTheMapHidesEveryEnemyShot) {
     StepFrames(1);
     StepSeconds(s->timeShot + 0.6f);
     ASSERT_GT(ActiveShots(), 0);
-    controller->EnemiesAmount = 1;
+    controller->run().enemiesAmount = 1;
     controller->UpdateEnemyAmount();
     StepFrames(1);
     for (engine::Transform* t : holder->transform().children())

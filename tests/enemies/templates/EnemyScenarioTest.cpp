@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "player/DamageModel.h"
 #include "core/DataGame.h"
 #include "core/HubFixture.h"
 #include "enemies/core/Enemy.h"
@@ -83,8 +84,8 @@ protected:
         character->baseArmor = 0;
         character->transform()->SetPosition({GetParam().characterX, -6.5f, 0});
         // The character's shots do nothing until the enemy has shown what it does.
-        shotDamage = gc->baseDamage;
-        gc->baseDamage = 0;
+        shotDamage = gc->run().stats.baseDamage();
+        DamageModel::SetBaseDamage(gc->run().stats, 0);
     }
 
     // The map's enemy: the only Enemy in the scene before anything is hatched or summoned.
@@ -132,10 +133,10 @@ TEST_P(EnemyScenarioTest, MovesHurtsByItsDamageAndDiesToTheCharactersFire) {
     }
 
     // Now the character's fire counts; big kinds get a heavier gun so the test stays short.
-    gc->baseDamage = std::max(shotDamage, tuning.health / 8.0f);
-    for (int i = 0; i < 60 * 40 && gc->EnemiesAmount > 0; ++i) StepFrames(1);
+    DamageModel::SetBaseDamage(gc->run().stats, std::max(shotDamage, tuning.health / 8.0f));
+    for (int i = 0; i < 60 * 40 && gc->run().enemiesAmount > 0; ++i) StepFrames(1);
     EXPECT_FALSE(enemy->entity()->activeSelf()) << c.kind << " survived the character's fire";
-    EXPECT_EQ(gc->EnemiesAmount, 0) << "the map was not cleared";
+    EXPECT_EQ(gc->run().enemiesAmount, 0) << "the map was not cleared";
     EXPECT_EQ(gc->clearedCount(), 1);
     EXPECT_EQ(Count(EnemyTemplates::kBroodChild), c.hatchlings);
 

@@ -32,8 +32,8 @@ protected:
 TEST_F(CompleteScreenTest, ShowsWorldStageAndAmountsPaysTheLinesAndMovesTheWaveOn) {
     BeginMap(2);
     // A wave of five maps whose first two maps drop the silk-armour and rifle shards.
-    controller->waveInfos[2].EnemyAmount = {3, 3, 3, 3, 3};
-    controller->waveInfos[2].imgType = {3, 1};
+    controller->run().waveInfos[2].EnemyAmount = {3, 3, 3, 3, 3};
+    controller->run().waveInfos[2].imgType = {3, 1};
     hub->shardsAmount1 = 4;
     hub->shardsAmount2 = 2;
     hub->goldEarn = 75;

@@ -16,6 +16,7 @@ class LoseScreenTest : public PlayerFixture {
 protected:
     void SetUp() override {
         PlayerFixture::SetUp();
+        GameController::Instance = controller;  // the panel finds the run's controller through it
         auto m = engine::ServicesModule::MakeLocal(dataDir());
         auto p = std::make_unique<ScriptedAdPlayer>();
         ads = p.get();
@@ -45,6 +46,11 @@ protected:
     }
 
     // The character at these health values, dead, and the panel up past its opening.
+    void TearDown() override {
+        if (GameController::Instance == controller) GameController::Instance = nullptr;
+        PlayerFixture::TearDown();
+    }
+
     void Die(float max, float current) {
         player->playerHealth = max;
         player->playerCurrentHealth = current;
@@ -86,7 +92,7 @@ TEST_F(LoseScreenTest, ACompletedVideoRevivesOnceWithEightyPercentOnTopAndNoCap)
     EXPECT_EQ(DataGame::IsReviveData(), 1);
     EXPECT_EQ(hub->gameState, GameState::Playing);
     EXPECT_FALSE(losePanel->activeSelf());
-    const engine::Vector3 start = controller->waveInfos[0].playerPos[2];
+    const engine::Vector3 start = run->waveInfos[0].playerPos[2];
     EXPECT_NEAR(player->entity()->transform().position().x, start.x, 1e-3f);
     EXPECT_NEAR(player->entity()->transform().position().y, start.y, 1e-3f);
 

@@ -1,4 +1,4 @@
-#include "run/XMark.h"
+#include "enemies/feedback/XMark.h"
 
 #include "platform/Entity.h"
 #include "platform/SceneManager.h"
