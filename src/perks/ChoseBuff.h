@@ -2,6 +2,7 @@
 // A perk card of the roll: shows one perk, and when tapped runs that perk's operation and animates the
 // choice (the chosen card dips and gets the highlight, the other two drop away).
 #include "perks/PerkCatalog.h"
+#include "perks/SlotMachineController.h"
 #include "platform/Component.h"
 #include "platform/Routine.h"
 
@@ -11,10 +12,9 @@ class Button;
 class UiImage;
 class UiText;
 }  // namespace engine
-class SlotMachineController;
 class SlotMachineManager;
 
-class ChoseBuff : public engine::Component {
+class ChoseBuff : public engine::Component, public IPerkCard {
 public:
     SlotMachineController* slotMachineC = nullptr;
     engine::RectTransform* rectT = nullptr;
@@ -32,6 +32,11 @@ public:
 
     // Shows a perk on the card and binds the tap to its operation.
     void SetPerk(PerkId p);
+    // IPerkCard: drawn on this reel in the current spin, showing this perk.
+    void Deal(int reelDrawn, PerkId p) override {
+        id = reelDrawn;
+        SetPerk(p);
+    }
 
     void Start() override;
 

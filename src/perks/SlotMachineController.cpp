@@ -6,7 +6,6 @@
 #include "core/DataGame.h"
 #include "core/EventDispatcher.h"
 #include "core/GameManager.h"
-#include "perks/ChoseBuff.h"
 #include "platform/Debug.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -172,10 +171,7 @@ void SlotMachineController::ShowCard(int reel, int position) {
     if (static_cast<size_t>(card) < column.size()) {
         if (engine::Entity* e = column[static_cast<size_t>(card)].get()) {
             chosenBuff.push_back(e->ref());
-            if (auto* cb = e->GetComponent<ChoseBuff>()) {
-                cb->id = reel;
-                cb->SetPerk(face);
-            }
+            if (auto* card = e->GetComponent<IPerkCard>()) card->Deal(reel, face);
         }
     }
     if (static_cast<size_t>(reel) < texts.size() && texts[static_cast<size_t>(reel)]) {

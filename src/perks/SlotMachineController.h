@@ -18,7 +18,14 @@ class Button;
 }  // namespace engine
 class GameManager;
 class AudioManager;
-class ChoseBuff;
+
+// A card the reels deal a perk onto: it shows the perk and remembers the reel it was drawn on. The
+// roll's cards (ChoseBuff) implement it and run the choice themselves, so the reels need not know them.
+class IPerkCard {
+public:
+    virtual ~IPerkCard() = default;
+    virtual void Deal(int reel, PerkId perk) = 0;
+};
 
 class SlotMachineController : public engine::Component {
 public:
@@ -74,7 +81,6 @@ public:
     void Update() override;
 
 private:
-    friend class ChoseBuff;
     engine::Routine Spin();
     void StartSpin();
     void StopReel(int reel);

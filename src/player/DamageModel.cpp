@@ -3,7 +3,6 @@
 #include "core/PlayerData.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
-#include "player/Player.h"
 
 namespace {
 
@@ -26,11 +25,11 @@ void DamageModel::Berserk(RunStats& stats, float health, float maxHealth, int be
     stats.baseDamage_ = stats.baseDamage_ * (1 - health / maxHealth) * berserkCount + 100;
 }
 
-Hit DamageModel::BuildHit(const Player& p, float dam, const HitTarget& target) {
+Hit DamageModel::BuildHit(const ShotPerks& p, float dam, const HitTarget& target) {
     Hit hit;
     // Focus shot: keeping the fire on one enemy pays; a hit within the window of the previous hit on
     // this enemy gains the bonus.
-    if (p.isFocusShot && target.lastHitTime && target.lastHitStamped) {
+    if (p.focus && target.lastHitTime && target.lastHitStamped) {
         const float now = engine::Time::time;
         if (*target.lastHitStamped && now <= *target.lastHitTime + kFocusWindowSeconds) {
             dam += dam * kFocusBonus;
@@ -53,11 +52,11 @@ Hit DamageModel::BuildHit(const Player& p, float dam, const HitTarget& target) {
         hit.smallCrit = true;
     }
     hit.amount = dam;
-    hit.freeze = p.isFreezeShot;
-    hit.ice = p.isIceShots;
-    hit.poison = p.isPoisonShot;
-    hit.fire = p.isFireShot;
-    hit.chain = p.isChainShot;
+    hit.freeze = p.freeze;
+    hit.ice = p.ice;
+    hit.poison = p.poison;
+    hit.fire = p.fire;
+    hit.chain = p.chain;
     return hit;
 }
 

@@ -4,7 +4,6 @@
 // target), and the flamethrower's tick. The enemy only applies a hit; it decides nothing about it.
 #include "core/RunContext.h"
 
-class Player;
 struct PlayerInfo;
 
 // One shot's hit on an enemy.
@@ -22,6 +21,20 @@ struct Hit {
     bool poison = false;
     bool fire = false;
     bool chain = false;
+};
+
+// What the hit needs of the character's perks (Player::Shot reads them off the character).
+struct ShotPerks {
+    bool focus = false;
+    bool freeze = false;
+    bool ice = false;
+    bool poison = false;
+    bool fire = false;
+    bool chain = false;
+    int bigCritUpCount = 0;
+    float bigCritChance = 0;
+    int smallCritUpCount = 0;
+    float smallCritChance = 0;
 };
 
 // What the hit needs of the enemy it lands on.
@@ -46,7 +59,7 @@ public:
     static void Berserk(RunStats& stats, float health, float maxHealth, int berserkCount);
 
     // The hit of one shot of the given damage by the character on the target. Rolls the crits.
-    static Hit BuildHit(const Player& shooter, float damage, const HitTarget& target);
+    static Hit BuildHit(const ShotPerks& shooter, float damage, const HitTarget& target);
 
     // One tick of the flamethrower: it burns with the base damage of the last finished map, not the
     // live one (the run record's).

@@ -13,6 +13,7 @@
 #include "platform/Math.h"
 #include "platform/render/Texture.h"
 #include "core/RunCharacter.h"
+#include "player/DamageModel.h"
 
 namespace engine {
 class ProgressBar;
@@ -160,6 +161,11 @@ public:
     void FreezeShotPerk() { isFreezeShot = true; }
     void ChainShotBuff() { isChainShot = true; }
     void FocusShotBuff() { isFocusShot = true; }
+    // The perks a shot's hit takes along (the damage model builds the hit from them).
+    ShotPerks Shot() const {
+        return {isFocusShot,    isFreezeShot,  isIceShots,     isPoisonShot,    isFireShot,
+                isChainShot,    bigCritUpCount, bigCritChance, smallCritUpCount, smallCritChance};
+    }
     void ZapBuff() { isZap = true; }
     void DeathBlastBuff() { isDeathBlast = true; }
 

@@ -92,7 +92,13 @@ void GameController::Start() {
     auto& bus = EventDispatcher::Instance();
     bus.RegisterListener(EventID::UpdatePerksPosRandom, Callback(this, &GameController::UpdatePerksPosRandom));
     bus.RegisterListener(EventID::UpdateActivePerks, Callback(this, &GameController::UpdateActivePerks));
-    if (LevelSystem::Instance) LevelSystem::Instance->RegisterEXP();
+    if (LevelSystem::Instance) {
+        LevelSystem::Instance->RegisterEXP();
+        // A level-up of this map opens this map's perk roll; the bar outlives the controller.
+        LevelSystem::Instance->onLevelUp = [self = engine::ComponentRef<GameController>(this)] {
+            if (GameController* gc = self.get()) gc->PopUpSlotMachine();
+        };
+    }
     if (level == 0) StartRoutine(WaveStartRollRoutine());
 
     if (GunImg) {

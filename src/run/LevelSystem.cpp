@@ -12,7 +12,6 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "player/PlayerAttack.h"
-#include "run/GameController.h"
 
 using Observer::Callback;
 using Observer::EventDispatcher;
@@ -43,7 +42,6 @@ void LevelSystem::OnDestroy() {
 void LevelSystem::Start() {
     if (Instance != this) return;
     EventDispatcher::Instance().RegisterListener(EventID::CheckExp, Callback(this, &LevelSystem::CheckEXPBarRestart));
-    gameController = GameController::Instance;
     playerAttack = PlayerAttack::Instance;
     StartRoutine(BarCheckRoutine());
 }
@@ -97,7 +95,7 @@ void LevelSystem::SetValueFill(float percentage) {
 void LevelSystem::CheckEXPBarRestart() { StartRoutine(BarCheckRoutine()); }
 
 void LevelSystem::EnableSlotMachine() {
-    if (GameController::Instance) GameController::Instance->PopUpSlotMachine();
+    if (onLevelUp) onLevelUp();
 }
 
 engine::Routine LevelSystem::FillRoutine() {

@@ -2,6 +2,7 @@
 // The run's experience bar. It survives the reloads of the run scene from map to map (so its animation
 // and count carry over) and removes itself once the game is back in the menu. It reaches the wave table
 // and the run record through the hub, which outlives every run scene.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,6 @@ class UiText;
 class UiImage;
 }  // namespace engine
 class GameManager;
-class GameController;
 class PlayerAttack;
 
 class LevelSystem : public engine::Component {
@@ -21,7 +21,6 @@ public:
     static LevelSystem* Instance;
 
     GameManager* gameManager = nullptr;
-    GameController* gameController = nullptr;
     PlayerAttack* playerAttack = nullptr;  // cached at first frame; not read
     float currentExp = 0;
     float experience = 100;
@@ -33,6 +32,9 @@ public:
     float animTime = 0.5f;
     float speedAnim = 2;
     std::vector<engine::Color> colors;
+    // What a level-up opens half a second later (the perk roll); the run controller of the current map
+    // sets it, so the bar, which outlives the run scenes, knows nothing of the controller.
+    std::function<void()> onLevelUp;
 
     ~LevelSystem() override;
 

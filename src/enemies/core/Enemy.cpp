@@ -126,7 +126,7 @@ void Enemy::TakeDamage(float dam) {
     takeDamOnce = true;
 
     // The character's damage model makes the hit; this side applies it.
-    const Hit hit = DamageModel::BuildHit(*player, dam, {baseCritChance, damCritPercent, &lastTime, &focusStamped_});
+    const Hit hit = DamageModel::BuildHit(player->Shot(), dam, {baseCritChance, damCritPercent, &lastTime, &focusStamped_});
     dam = hit.amount;
 
     if (hit.freeze && ActiveHere()) {
