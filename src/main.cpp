@@ -18,6 +18,18 @@
 #include "platform/services/ServicesModule.h"
 #include "platform/ui/UiSystem.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The page's view of the data folder, the same document as --inspect prints (for the browser test and
+// for support).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* shardfall_inspect(const char* dir) {
+    static std::string text;
+    text = InspectDataFolder(dir ? dir : "/data");
+    return text.c_str();
+}
+#endif
+
 int main(int argc, char** argv) {
     engine::AppOptions options;
     GameFlags flags;

@@ -13,8 +13,8 @@ target_link_options(shardfall PRIVATE
   -sFORCE_FILESYSTEM=1
   -lidbfs.js
   # The reachability check pulls in socket helpers; the page calls the hide hook.
-  "-sEXPORTED_FUNCTIONS=_main,_htons,_ntohs,_shardfall_page_hidden"
-  "-sEXPORTED_RUNTIME_METHODS=callMain,FS"
+  "-sEXPORTED_FUNCTIONS=_main,_htons,_ntohs,_shardfall_page_hidden,_shardfall_ui_point,_shardfall_inspect"
+  "-sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString"
   -sMINIFY_HTML=0
   "SHELL:--pre-js ${WEB_DIR}/prejs.js"
   "SHELL:--shell-file ${WEB_DIR}/shell.html"

@@ -135,6 +135,11 @@ void Renderer::EndFrame() {
     if (!sdl_) return;
     SDL_RenderFlush(sdl_);
     Present();
+    // SDL maps every finger event into the renderer's viewport as it arrives. Between frames the
+    // viewport spans the whole output, so fingers stay in window terms and Input maps them into the
+    // letterboxed view once; left at the view, a touch on a phone-shaped screen would be mapped twice
+    // and land off to the side of where the thumb is.
+    SDL_RenderSetViewport(sdl_, nullptr);
 }
 
 SDL_Texture* Renderer::Bind(Texture& tex) {

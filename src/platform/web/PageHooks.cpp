@@ -23,7 +23,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE void shardfall_page_hidden(int hidden) {
     if (hidden) BrowserStorage::FlushNow();
 }
 
-// The centre of the first shown element with this name, as fractions of the canvas from its top-left
+namespace {
+// "Joystick/Background": the entity is named by the last part and its parents by the ones before.
+bool NamedPath(Entity* e, std::string_view path) {
+    while (e) {
+        const size_t slash = path.rfind('/');
+        const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+        if (e->name() != last) return false;
+        if (slash == std::string_view::npos) return true;
+        path = path.substr(0, slash);
+        Transform* parent = e->transform().parent();
+        e = parent ? parent->entity() : nullptr;
+    }
+    return false;
+}
+}  // namespace
+
+// The centre of the first shown element with this name (or "parent/name" path), as fractions of the canvas from its top-left
 // ("0.5 0.8"); empty when none is shown.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* shardfall_ui_point(const char* name) {
     static std::string out;
@@ -37,7 +53,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* shardfall_ui_point(const char* name)
     for (Scene* s : {sm.GetActiveScene(), &sm.persistentScene()}) {
         if (!s) continue;
         for (const auto& e : s->entities()) {
-            if (!e->activeInHierarchy() || e->name() != name) continue;
+            if (!e->activeInHierarchy() || !NamedPath(e.get(), name)) continue;
             auto* rt = e->GetComponent<RectTransform>();
             if (!rt) continue;
             // Screen positions run from the view's bottom-left; the page counts from the canvas's top-left.
