@@ -187,6 +187,25 @@ async function waitFor(what, fn, ms) {
       'after a reload the weapon save is the same');
     await sleep(3000);
     await page.screenshot({ path: path.join(outDir, 'after-reload.png') });
+    // The desktop's test options through the page's address: a seeded bot run with a fixed clock that
+    // stops after its frames and leaves a screenshot in the page's file system.
+    log.push('--- autoplay ---');
+    await page.goto(server.url + 'index.html?autoplay&seed=3&fixed-dt=0.0166667&frames=900&at-frame=880' +
+      '&screenshot=/tmp/autoplay.png', { waitUntil: 'load' });
+    const code = await page.evaluate(() => new Promise((resolve) => {
+      Module.onGameExit = resolve;
+      setTimeout(() => resolve('timeout'), 90000);
+    }));
+    check(code === 0, 'a bot run from the page address ends after its frames', `exit code ${code}`);
+    const png = await page.evaluate(() => {
+      try { return Array.from(Module.FS.readFile('/tmp/autoplay.png')); } catch (e) { return null; }
+    });
+    if (check(!!png, 'the bot run saved its screenshot')) {
+      const file = path.join(outDir, 'autoplay.png');
+      fs.writeFileSync(file, Buffer.from(png));
+      const n = pngColours(file);
+      check(n > 40, 'the bot run screenshot is not blank', `${n} colours, ${file}`);
+    }
     const errors = log.filter((l) => l.startsWith('[pageerror]'));
     check(errors.length === 0, 'no script errors', errors.join(' | '));
   } catch (e) {
