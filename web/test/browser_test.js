@@ -165,6 +165,16 @@ async function waitFor(what, fn, ms) {
     const colours = pngColours(shot);
     check(colours > 40, 'the run screenshot is not blank', `${colours} colours, ${shot}`);
 
+    // Turned to portrait and back: the canvas follows, drawn at the screen's pixel ratio.
+    const sizes = [];
+    for (const [w, h] of [[390, 844], [844, 390]]) {
+      await page.setViewport({ width: w, height: h, isMobile: true, hasTouch: true, deviceScaleFactor: 2, isLandscape: w > h });
+      await sleep(800);
+      sizes.push(await page.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; }));
+    }
+    check(sizes[0][0] === 780 && sizes[0][1] === 1688 && sizes[1][0] === 1688 && sizes[1][1] === 780,
+      'the canvas follows the turn to portrait and back at pixel ratio 2', JSON.stringify(sizes));
+
     // Hidden, the page saves and stores the folder; a reload must find all of it.
     await page.evaluate(() => new Promise((resolve) => {
       Module.onDataStored = resolve;
