@@ -98,8 +98,12 @@ private:
     void FadeMusic(float to, float duration, bool realTime = false);
     void SetMusicVolume(float v);
     void StartMusic(const engine::AudioClipPtr& clip, float fadeTo, float fadeTime);
+    // A music loop takes 7 to 11 MB: only the one starting and the one before it stay rendered.
+    void ReleaseLoopsBut(const engine::AudioClipPtr& starting);
     void ApplySettings();
 
+    LazyClip previousLoop_;
+    LazyClip currentLoop_;
     uint64_t musicFade_ = 0;
     uint64_t soundFade_ = 0;
     engine::RoutineHandle pausing_;
