@@ -1,5 +1,6 @@
 // Shardfall: command line, backends, the app loop.
 #include <CLI/CLI.hpp>
+#include <malloc.h>
 
 #include <cstdio>
 #include <iostream>
@@ -19,6 +20,9 @@
 #include "platform/ui/UiSystem.h"
 
 int main(int argc, char** argv) {
+    // Big blocks (painter buffers, music loops) get pages of their own that go back to the system when
+    // freed; glibc's sliding threshold would otherwise keep them in the heap after the first one is freed.
+    mallopt(M_MMAP_THRESHOLD, 256 << 10);
     engine::AppOptions options;
     GameFlags flags;
     auto parsed = engine::ParseCommandLine(argc, argv, options, [&flags](CLI::App& cli) { AddGameFlags(cli, flags); });

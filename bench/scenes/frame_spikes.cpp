@@ -4,9 +4,11 @@
 // frame after the first menu is up (the start-up frames before it load and paint the game once).
 // Env: SEED (default 3), WAVES (default 2), KEEP=1 keeps the data folder.
 #include <algorithm>
+#include <cstdint>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,6 +32,19 @@ namespace {
 std::string Env(const char* name, const char* fallback) {
     const char* v = std::getenv(name);
     return v && *v ? v : fallback;
+}
+
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
+// q in [0, 1]: 1 is the largest.
+float Percentile(std::vector<float> v, double q) {
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())));
+    return v[i];
 }
 
 }  // namespace
@@ -84,19 +99,33 @@ int main() {
     }
 
     using clock = std::chrono::steady_clock;
-    std::vector<float> ms;
+    struct Frame {
+        float wallMs, cpuMs;
+        uint64_t index;
+        std::string scene;
+    };
+    std::vector<float> ms, cpu;
+    std::vector<Frame> slowest;  // the few slowest, to say where spikes come from
     ms.reserve(200000);
+    cpu.reserve(200000);
     bool menuSeen = false;
     const auto t0 = clock::now();
     while (!app.quitRequested()) {
         const auto a = clock::now();
+        const double c0 = ThreadCpuMs();
         app.Frame(options.fixedDt);
         const float spent = std::chrono::duration<float, std::milli>(clock::now() - a).count();
-        if (!menuSeen) {
-            engine::Scene* active = engine::SceneManager::Get().GetActiveScene();
-            menuSeen = active && active->name().rfind("MainMenu", 0) == 0;
+        const float spentCpu = static_cast<float>(ThreadCpuMs() - c0);
+        engine::Scene* active = engine::SceneManager::Get().GetActiveScene();
+        if (!menuSeen) menuSeen = active && active->name().rfind("MainMenu", 0) == 0;
+        if (!menuSeen) continue;
+        ms.push_back(spent);
+        cpu.push_back(spentCpu);
+        if (slowest.size() < 8 || spent > slowest.back().wallMs) {
+            if (slowest.size() == 8) slowest.pop_back();
+            slowest.push_back({spent, spentCpu, app.framesRun(), active ? active->name() : ""});
+            std::sort(slowest.begin(), slowest.end(), [](const Frame& x, const Frame& y) { return x.wallMs > y.wallMs; });
         }
-        if (menuSeen) ms.push_back(spent);
     }
     const double wallS = std::chrono::duration<double>(clock::now() - t0).count();
     const int code = FinishGame(app, flags, 0);
@@ -104,12 +133,15 @@ int main() {
         std::fprintf(stderr, "frame_spikes: the menu never came up\n");
         return 1;
     }
-    std::vector<float> sorted = ms;
-    std::sort(sorted.begin(), sorted.end());
-    const size_t p99 = std::min(sorted.size() - 1, static_cast<size_t>(0.99 * static_cast<double>(sorted.size())));
-    const auto worst = std::max_element(ms.begin(), ms.end());
-    std::printf("frames=%zu p99_update_ms=%.3f max_update_ms=%.3f\n", ms.size(), sorted[p99], *worst);
-    std::printf("# slowest_frame=%td wall_s=%.1f exit=%d\n", worst - ms.begin(), wallS, code);
+    std::printf("frames=%zu p99_update_ms=%.3f max_update_ms=%.3f\n", ms.size(), Percentile(ms, 0.99),
+                Percentile(ms, 1.0));
+    // The same from the thread's processor time: what a busy machine's scheduler adds is left out (and so
+    // is time spent waiting for the disk).
+    std::printf("# cpu: p99_update_ms=%.3f max_update_ms=%.3f wall_s=%.1f exit=%d\n", Percentile(cpu, 0.99),
+                Percentile(cpu, 1.0), wallS, code);
+    for (const Frame& f : slowest)
+        std::printf("# slow frame %llu in %s: %.2f ms (cpu %.2f ms)\n", static_cast<unsigned long long>(f.index),
+                    f.scene.c_str(), f.wallMs, f.cpuMs);
     if (Env("KEEP", "0") != "1") {
         std::error_code ec;
         fs::remove_all(dataDir, ec);

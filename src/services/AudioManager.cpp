@@ -112,13 +112,9 @@ void AudioManager::ReleaseLoopsBut(const engine::AudioClipPtr& starting) {
     const LazyClip* now = nullptr;
     for (const LazyClip* l : loops)
         if (l->peek() == starting) now = l;
-    if (!now) return;  // a jingle or an effect on the music channel: the loops stay for what follows
-    if (!now->SameAs(currentLoop_)) {
-        previousLoop_ = currentLoop_;
-        currentLoop_ = *now;
-    }
+    if (!now) return;  // a jingle or an effect on the music channel: the loop after it is the current one
     for (const LazyClip* l : loops)
-        if (l->rendered() && !l->SameAs(currentLoop_) && !l->SameAs(previousLoop_)) l->Release();
+        if (l->rendered() && !l->SameAs(*now)) l->Release();
 }
 
 void AudioManager::StartMusic(const engine::AudioClipPtr& clip, float fadeTo, float fadeTime) {

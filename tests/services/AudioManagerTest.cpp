@@ -101,10 +101,10 @@ TEST_F(AudioManagerTest, EveryMapMusicIdHasItsOwnLoop) {
         for (const engine::AudioClipPtr& other : first)
             EXPECT_NE(other->samples(), am->music->clip()->samples()) << "map music " << id << " repeats another";
         first.push_back(am->music->clip());
-        // Only the loop starting and the one before it stay rendered.
+        // Only the loop starting stays rendered.
         int rendered = 0;
         for (const LazyClip& l : am->ingameBGM) rendered += l.rendered() ? 1 : 0;
-        EXPECT_LE(rendered, 2) << id;
+        EXPECT_EQ(rendered, 1) << id;
     }
 
     // An id the maps cannot hold is a set-up error; the music playing is left alone.
