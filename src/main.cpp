@@ -22,7 +22,9 @@
 int main(int argc, char** argv) {
     // Big blocks (painter buffers, music loops) get pages of their own that go back to the system when
     // freed; glibc's sliding threshold would otherwise keep them in the heap after the first one is freed.
+#ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     engine::AppOptions options;
     GameFlags flags;
     auto parsed = engine::ParseCommandLine(argc, argv, options, [&flags](CLI::App& cli) { AddGameFlags(cli, flags); });
