@@ -1,10 +1,10 @@
-// The physics arena through the engine: walkers are entities whose components work in FixedUpdate,
-// bullets are one component, every probe is a Physics2D query, and the app's fixed step drives it all.
-// stress_arena_box2d runs the same workload straight against Box2D.
+// The reference arena through the engine: walkers are entities whose components probe with Physics2D
+// queries in FixedUpdate, the bullets are one component casting circles, and the app's fixed step
+// drives it all (walkers, then bullets, then the physics step). stress_arena_box2d runs the same
+// workload the plain way straight against Box2D; stress_arena_common.h holds what both share.
 // Also counts heap allocations over the last 1000 steps, which must stay at zero.
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +20,7 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "stress_arena_common.h"
 
 // Every heap allocation of the process goes through malloc; count them while asked to.
 #if !defined(__SANITIZE_ADDRESS__)
@@ -56,25 +57,10 @@ using namespace engine;
 
 namespace {
 
-constexpr float kDt = 0.02f;
-constexpr int kSteps = 3000;
-constexpr int kCountedSteps = 1000;
-constexpr int kEnemies = 200;
-constexpr int kBullets = 1000;
 constexpr int kStaticLayer = 8;
 constexpr int kEnemyLayer = 9;
 
-// Same generator and seed as stress_arena_box2d.
-struct Rng {
-    uint64_t s;
-    uint64_t Next() {
-        s ^= s >> 12;
-        s ^= s << 25;
-        s ^= s >> 27;
-        return s * 2685821657736338717ull;
-    }
-    float Range(float a, float b) { return a + (b - a) * static_cast<float>(Next() >> 40) / 16777216.0f; }
-};
+arena::Counters g_counters;
 
 class Walker final : public Component {
 public:
@@ -84,11 +70,14 @@ public:
         staticMask_ = LayerMask::GetMask({"Static"});
     }
     void FixedUpdate() override {
-        Vector2 p = rb_->position();
-        rb_->SetVelocity({2 * dir_, rb_->velocity().y});
-        bool grounded = static_cast<bool>(Physics2D::Raycast(p, Vector2::down(), 1.5f, staticMask_));
-        bool ahead = Physics2D::OverlapCircle(p + Vector2(0.6f * dir_, -0.6f), 0.2f, staticMask_) != nullptr;
-        if ((grounded && !ahead) || (std::fabs(p.x) > 19 && p.x * dir_ > 0)) dir_ = -dir_;
+        const Vector2 p = rb_->position();
+        const Vector2 v = rb_->velocity();
+        const bool grounded = Physics2D::RaycastAny(p, Vector2::down(), arena::kRayLength, staticMask_);
+        const bool ahead =
+            Physics2D::OverlapCircle(p + Vector2(dir_ * arena::kProbeAhead, -arena::kProbeDrop), arena::kProbeRadius,
+                                     staticMask_) != nullptr;
+        dir_ = g_counters.Steer(p.x, dir_, grounded, ahead);
+        rb_->SetVelocity({arena::kWalkSpeed * dir_, v.y});
     }
     int hits = 0;
 
@@ -100,96 +89,94 @@ private:
 
 class BulletField final : public Component {
 public:
-    explicit BulletField(Rng* rng) : rng_(rng), bullets_(kBullets) {
-        for (Bullet& b : bullets_) Respawn(b);
+    BulletField(arena::Rng* rng, int count) : rng_(rng), bullets_(static_cast<size_t>(count)) {
+        for (arena::Bullet& b : bullets_) arena::RespawnBullet(b, *rng_);
     }
     void Start() override { enemyMask_ = LayerMask::GetMask({"Enemy"}); }
     void FixedUpdate() override {
-        const float dt = Time::fixedDeltaTime;
-        for (Bullet& b : bullets_) {
-            RaycastHit2D hit = Physics2D::CircleCast(b.p, 0.1f, b.v, 0.25f, enemyMask_);
+        for (arena::Bullet& b : bullets_) {
+            RaycastHit2D hit =
+                Physics2D::CircleCast({b.x, b.y}, arena::kBulletRadius, {b.dx, b.dy}, arena::kCastLength, enemyMask_);
             if (hit) {
-                ++hits;
+                ++g_counters.hits;
                 if (auto* w = hit.entity->GetComponent<Walker>()) ++w->hits;
-                Respawn(b);
+                arena::RespawnBullet(b, *rng_);
                 continue;
             }
-            b.p += b.v * dt;
-            if (b.p.x < -20 || b.p.x > 20 || b.p.y < -1 || b.p.y > 20) Respawn(b);
+            arena::MoveBullet(b, *rng_);
         }
     }
-    long hits = 0;
 
 private:
-    struct Bullet {
-        Vector2 p, v;
-    };
-    void Respawn(Bullet& b) {
-        b.p = {rng_->Range(-20, 20), rng_->Range(-1, 20)};
-        float a = rng_->Range(0, 6.2831853f);
-        b.v = {20 * std::cos(a), 20 * std::sin(a)};
-    }
-    Rng* rng_;
-    std::vector<Bullet> bullets_;
+    arena::Rng* rng_;
+    std::vector<arena::Bullet> bullets_;
     int enemyMask_ = 0;
 };
 
-void StaticBox(Scene& s, Vector2 at, Vector2 size) {
+void StaticBox(Scene& s, const arena::Box& box) {
     Entity* e = s.CreateEntity("Static");
     e->SetLayer(kStaticLayer);
-    e->transform().SetPosition({at.x, at.y, 0});
-    e->AddComponent<BoxCollider2D>()->SetSize(size);
+    e->transform().SetPosition({box.x, box.y, 0});
+    auto* c = e->AddComponent<BoxCollider2D>();
+    c->SetSize({box.w, box.h});
+    c->SetFriction(arena::kFriction);
 }
 
 }  // namespace
 
 int main() {
+    const arena::Config cfg = arena::Config::FromEnv();
     Debug::SetConsole(false);
     AppOptions options;
     options.headless = true;
-    options.fixedDt = kDt;
+    options.fixedDt = arena::kDt;
     options.seed = 1;
     options.seedGiven = true;
     App app(options);
-    Time::fixedDeltaTime = kDt;
+    Time::fixedDeltaTime = arena::kDt;
     LayerMask::SetLayerName(kStaticLayer, "Static");
     LayerMask::SetLayerName(kEnemyLayer, "Enemy");
-    Physics2D::defaultGravity = {0, -20};
+    Physics2D::defaultGravity = {0, arena::kGravity};
+    if (!cfg.enemyCollide) Physics2D::IgnoreLayerCollision(kEnemyLayer, kEnemyLayer);
+    // Walkers at 2 units a second cannot pass through a ledge in a step.
+    Physics2D::continuousCollision = false;
     Scene& scene = SceneManager::Get().CreateEmptyActive("Arena");
 
-    Rng rng{0x5eed1234abcdull};
-    StaticBox(scene, {0, 0}, {40, 1});
-    for (int i = 0; i < 10; ++i)
-        StaticBox(scene, {-18.0f + 4.0f * i, 3.0f + static_cast<float>((i * 7) % 10)}, {4, 0.5f});
+    arena::Rng rng(cfg.seed);
+    for (const arena::Box& box : arena::StaticLayer()) StaticBox(scene, box);
     PhysicsWorld::Of(scene).SyncTransforms();  // level bodies first, as the direct version makes them
 
-    for (int i = 0; i < kEnemies; ++i) {
+    for (int i = 0; i < cfg.enemies; ++i) {
+        const arena::Spawn s = arena::SpawnEnemy(rng);
         Entity* e = scene.CreateEntity("Walker");
         e->SetLayer(kEnemyLayer);
-        float x = rng.Range(-19, 19), y = rng.Range(1, 15);
-        e->transform().SetPosition({x, y, 0});
+        e->transform().SetPosition({s.x, s.y, 0});
         auto* rb = e->AddComponent<Rigidbody2D>();
         rb->SetFreezeRotation(true);
-        e->AddComponent<CircleCollider2D>()->SetRadius(0.5f);
-        e->AddComponent<Walker>(rng.Range(0, 1) < 0.5f ? -1.0f : 1.0f);
+        rb->SetMass(3.14159265359f * arena::kEnemyRadius * arena::kEnemyRadius);  // density 1
+        auto* c = e->AddComponent<CircleCollider2D>();
+        c->SetRadius(arena::kEnemyRadius);
+        c->SetFriction(arena::kFriction);
+        e->AddComponent<Walker>(s.dir);
     }
-    auto* field = scene.CreateEntity("Bullets")->AddComponent<BulletField>(&rng);
+    scene.CreateEntity("Bullets")->AddComponent<BulletField>(&rng, cfg.bullets);
+    const uint32_t rngAfterSetup = rng.state();
 
     auto t0 = std::chrono::steady_clock::now();
-    for (int step = 0; step < kSteps; ++step) {
+    for (int step = 0; step < arena::kSteps; ++step) {
 #ifdef ARENA_COUNTS_ALLOCATIONS
-        if (step == kSteps - kCountedSteps) g_counting = true;
+        if (step == arena::kSteps - 1000) g_counting = true;
 #endif
-        app.Frame(kDt);
+        app.Frame(arena::kDt);
     }
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 #ifdef ARENA_COUNTS_ALLOCATIONS
     g_counting = false;
-    long allocations = g_allocations.load();
+    const long allocations = g_allocations.load();
 #else
-    long allocations = -1;  // not counted under the address sanitizer
+    const long allocations = -1;  // not counted under the address sanitizer
 #endif
-    std::printf("steps=%d hits=%ld loop_ms=%.1f\n", kSteps, field->hits, ms);
-    std::printf("steady_allocs=%ld\n", allocations);
+    g_counters.Print(ms, rngAfterSetup);
+    std::printf("# steady_allocs=%ld\n", allocations);
     return allocations > 0 ? 1 : 0;
 }

@@ -1,79 +1,45 @@
-// The physics arena written straight against Box2D: the yardstick for stress_arena, which runs the
-// same workload through the engine's entities, components and queries.
-// Ground and 10 platforms; 200 walkers that keep to their ledge with a ray and a circle probe;
-// 1000 bullets that circle-cast ahead every step and count the walkers they hit.
+// The reference arena written the plain way against Box2D: the yardstick for stress_arena, which runs
+// the same workload through the engine's physics API. Both share the generator, layout and counters in
+// stress_arena_common.h, so their printed figures can be compared line by line.
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
+#include "stress_arena_common.h"
+
+using namespace arena;
+
 namespace {
 
-constexpr float kDt = 0.02f;
-constexpr int kSteps = 3000;
-constexpr int kEnemies = 200;
-constexpr int kBullets = 1000;
-constexpr uint16_t kStaticBits = 1u << 8;
-constexpr uint16_t kEnemyBits = 1u << 9;
+constexpr uint16_t kStaticBits = 1u << 0;
+constexpr uint16_t kEnemyBits = 1u << 1;
 
-// Same generator and seed as stress_arena.
-struct Rng {
-    uint64_t s;
-    uint64_t Next() {
-        s ^= s >> 12;
-        s ^= s << 25;
-        s ^= s >> 27;
-        return s * 2685821657736338717ull;
-    }
-    float Range(float a, float b) { return a + (b - a) * static_cast<float>(Next() >> 40) / 16777216.0f; }
-};
-
-struct Walker {
+struct Enemy {
     b2Body* body;
     float dir;
     int hits;
 };
 
-struct Bullet {
-    b2Vec2 p, v;
-};
-
-struct RayFirst final : b2RayCastCallback {
-    uint16_t mask;
+struct NearestStatic final : b2RayCastCallback {
     bool hit = false;
     float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float fraction) override {
-        if (!(f->GetFilterData().categoryBits & mask)) return -1;
+        if (!(f->GetFilterData().categoryBits & kStaticBits)) return -1;
         hit = true;
         return fraction;
     }
 };
 
-// A ray starting inside a collider counts as a hit there, as in the engine.
-struct PointInside final : b2QueryCallback {
-    uint16_t mask;
-    b2Vec2 p;
-    bool found = false;
-    bool ReportFixture(b2Fixture* f) override {
-        if ((f->GetFilterData().categoryBits & mask) && f->TestPoint(p)) {
-            found = true;
-            return false;
-        }
-        return true;
-    }
-};
-
-struct OverlapAny final : b2QueryCallback {
-    uint16_t mask;
+struct OverlapStatic final : b2QueryCallback {
     const b2Shape* shape;
     b2Transform xf;
     bool found = false;
     bool ReportFixture(b2Fixture* f) override {
-        if (!(f->GetFilterData().categoryBits & mask)) return true;
+        if (!(f->GetFilterData().categoryBits & kStaticBits)) return true;
         if (b2TestOverlap(f->GetShape(), 0, shape, 0, f->GetBody()->GetTransform(), xf)) {
             found = true;
             return false;
@@ -82,121 +48,95 @@ struct OverlapAny final : b2QueryCallback {
     }
 };
 
-struct Candidates final : b2QueryCallback {
-    uint16_t mask;
+struct EnemyCandidates final : b2QueryCallback {
     std::vector<b2Fixture*>* out;
     bool ReportFixture(b2Fixture* f) override {
-        if (f->GetFilterData().categoryBits & mask) out->push_back(f);
+        if (f->GetFilterData().categoryBits & kEnemyBits) out->push_back(f);
         return true;
     }
 };
 
-b2Body* StaticBox(b2World& w, float x, float y, float hw, float hh) {
+void StaticBox(b2World& w, const Box& box) {
     b2BodyDef def;
-    def.position.Set(x, y);
+    def.position.Set(box.x, box.y);
     b2Body* b = w.CreateBody(&def);
-    b2PolygonShape box;
-    box.SetAsBox(hw, hh);
+    b2PolygonShape shape;
+    shape.SetAsBox(box.w * 0.5f, box.h * 0.5f);
     b2FixtureDef fd;
-    fd.shape = &box;
-    fd.friction = 0.4f;  // the engine colliders' default
+    fd.shape = &shape;
+    fd.friction = kFriction;
     fd.filter.categoryBits = kStaticBits;
     b->CreateFixture(&fd);
-    return b;
-}
-
-void Respawn(Bullet& b, Rng& rng) {
-    float x = rng.Range(-20, 20), y = rng.Range(-1, 20);  // in this order: the engine version's order
-    b.p.Set(x, y);
-    float a = rng.Range(0, 6.2831853f);
-    b.v.Set(20 * std::cos(a), 20 * std::sin(a));
 }
 
 }  // namespace
 
 int main() {
-    Rng rng{0x5eed1234abcdull};
-    b2World world(b2Vec2(0, -20));
-    StaticBox(world, 0, 0, 20, 0.5f);
-    for (int i = 0; i < 10; ++i) StaticBox(world, -18.0f + 4.0f * i, 3.0f + static_cast<float>((i * 7) % 10), 2, 0.25f);
+    const Config cfg = Config::FromEnv();
+    Rng rng(cfg.seed);
+    b2World world(b2Vec2(0, kGravity));
+    for (const Box& box : StaticLayer()) StaticBox(world, box);
 
-    std::vector<Walker> walkers;
-    for (int i = 0; i < kEnemies; ++i) {
+    std::vector<Enemy> enemies;
+    enemies.reserve(cfg.enemies);
+    for (int i = 0; i < cfg.enemies; ++i) {
+        Spawn s = SpawnEnemy(rng);
         b2BodyDef def;
         def.type = b2_dynamicBody;
         def.fixedRotation = true;
-        float x = rng.Range(-19, 19), y = rng.Range(1, 15);
-        def.position.Set(x, y);
+        def.position.Set(s.x, s.y);
         b2Body* b = world.CreateBody(&def);
         b2CircleShape c;
-        c.m_radius = 0.5f;
+        c.m_radius = kEnemyRadius;
         b2FixtureDef fd;
         fd.shape = &c;
         fd.density = 1;
-        fd.friction = 0.4f;
+        fd.friction = kFriction;
         fd.filter.categoryBits = kEnemyBits;
+        fd.filter.maskBits = cfg.enemyCollide ? (kStaticBits | kEnemyBits) : kStaticBits;
         b->CreateFixture(&fd);
-        // Unit mass, as the engine's Rigidbody2D gives by default.
-        b2MassData md;
-        md.mass = 1;
-        md.center.SetZero();
-        md.I = 0;
-        b->SetMassData(&md);
-        walkers.push_back({b, rng.Range(0, 1) < 0.5f ? -1.0f : 1.0f, 0});
         b->GetUserData().pointer = static_cast<uintptr_t>(i);
+        enemies.push_back({b, s.dir, 0});
     }
-    std::vector<Bullet> bullets(kBullets);
-    for (Bullet& b : bullets) Respawn(b, rng);
+    std::vector<Bullet> bullets(cfg.bullets);
+    for (Bullet& b : bullets) RespawnBullet(b, rng);
+    const uint32_t rngAfterSetup = rng.state();
 
     std::vector<b2Fixture*> candidates;
     candidates.reserve(64);
     b2CircleShape probe;
-    probe.m_radius = 0.2f;
+    probe.m_radius = kProbeRadius;
     b2CircleShape shot;
-    shot.m_radius = 0.1f;
-    long hits = 0;
+    shot.m_radius = kBulletRadius;
+    Counters n;
 
     auto t0 = std::chrono::steady_clock::now();
     for (int step = 0; step < kSteps; ++step) {
-        for (Walker& w : walkers) {
-            b2Body* b = w.body;
-            b2Vec2 p = b->GetPosition();
-            b->SetLinearVelocity(b2Vec2(2 * w.dir, b->GetLinearVelocity().y));
-            PointInside inside;
-            inside.mask = kStaticBits;
-            inside.p = p;
-            b2AABB at;
-            at.lowerBound = p - b2Vec2(1e-4f, 1e-4f);
-            at.upperBound = p + b2Vec2(1e-4f, 1e-4f);
-            world.QueryAABB(&inside, at);
-            RayFirst ray;
-            ray.mask = kStaticBits;
-            ray.hit = inside.found;
-            if (!ray.hit) world.RayCast(&ray, p, p + b2Vec2(0, -1.5f));
-            OverlapAny ahead;
-            ahead.mask = kStaticBits;
+        for (Enemy& e : enemies) {
+            b2Body* b = e.body;
+            const b2Vec2 p = b->GetPosition();
+            const b2Vec2 v = b->GetLinearVelocity();
+            NearestStatic ray;
+            world.RayCast(&ray, p, p + b2Vec2(0, -kRayLength));
+            OverlapStatic ahead;
             ahead.shape = &probe;
-            ahead.xf.Set(p + b2Vec2(0.6f * w.dir, -0.6f), 0);
+            ahead.xf.Set(p + b2Vec2(e.dir * kProbeAhead, -kProbeDrop), 0);
             b2AABB box;
             probe.ComputeAABB(&box, ahead.xf, 0);
             world.QueryAABB(&ahead, box);
-            if ((ray.hit && !ahead.found) || (std::fabs(p.x) > 19 && p.x * w.dir > 0)) w.dir = -w.dir;
+            e.dir = n.Steer(p.x, e.dir, ray.hit, ahead.found);
+            b->SetLinearVelocity(b2Vec2(kWalkSpeed * e.dir, v.y));
         }
         for (Bullet& blt : bullets) {
-            float speed = blt.v.Length();
-            b2Vec2 d(blt.v.x / speed, blt.v.y / speed);
-            b2Vec2 move = 0.25f * d;
+            const b2Vec2 p(blt.x, blt.y);
+            const b2Vec2 move(blt.dx * kCastLength, blt.dy * kCastLength);
             b2Transform xf0;
-            xf0.Set(blt.p, 0);
-            b2AABB a0, a1, sweep;
-            shot.ComputeAABB(&a0, xf0, 0);
-            b2Transform xf1 = xf0;
-            xf1.p += move;
-            shot.ComputeAABB(&a1, xf1, 0);
-            sweep.Combine(a0, a1);
+            xf0.Set(p, 0);
+            b2AABB sweep;
+            sweep.lowerBound.Set(std::fmin(p.x, p.x + move.x) - kBulletRadius, std::fmin(p.y, p.y + move.y) - kBulletRadius);
+            sweep.upperBound.Set(std::fmax(p.x, p.x + move.x) + kBulletRadius, std::fmax(p.y, p.y + move.y) + kBulletRadius);
             candidates.clear();
-            Candidates q;
-            q.mask = kEnemyBits;
+            EnemyCandidates q;
             q.out = &candidates;
             world.QueryAABB(&q, sweep);
             b2ShapeCastInput in;
@@ -206,27 +146,15 @@ int main() {
             float best = 2;
             b2Fixture* hit = nullptr;
             for (b2Fixture* f : candidates) {
-                in.proxyA.Set(f->GetShape(), 0);
-                in.transformA = f->GetBody()->GetTransform();
-                b2ShapeCastOutput out;
+                const b2Transform& xfA = f->GetBody()->GetTransform();
                 float lambda = 2;
-                if (b2ShapeCast(&out, &in) && (out.normal.x != 0 || out.normal.y != 0)) {
-                    lambda = out.lambda;
-                } else if (b2TestOverlap(a0, f->GetAABB(0))) {
-                    // Box2D's cast misses shapes that overlap at the start; the engine reports them at 0.
-                    b2DistanceInput di;
-                    di.proxyA = in.proxyA;
-                    di.proxyB = in.proxyB;
-                    di.transformA = in.transformA;
-                    di.transformB = xf0;
-                    di.useRadii = false;
-                    b2SimplexCache cache;
-                    cache.count = 0;
-                    b2DistanceOutput dout;
-                    b2Distance(&dout, &cache, &di);
-                    float reach = std::max(in.proxyA.m_radius, b2_polygonRadius) +
-                                  std::max(in.proxyB.m_radius, b2_polygonRadius) - 0.5f * b2_linearSlop;
-                    if (dout.distance <= reach) lambda = 0;
+                if (b2TestOverlap(f->GetShape(), 0, &shot, 0, xfA, xf0)) {
+                    lambda = 0;
+                } else {
+                    in.proxyA.Set(f->GetShape(), 0);
+                    in.transformA = xfA;
+                    b2ShapeCastOutput out;
+                    if (b2ShapeCast(&out, &in)) lambda = out.lambda;
                 }
                 if (lambda < best) {
                     best = lambda;
@@ -234,17 +162,16 @@ int main() {
                 }
             }
             if (hit) {
-                ++hits;
-                ++walkers[hit->GetBody()->GetUserData().pointer].hits;
-                Respawn(blt, rng);
+                ++n.hits;
+                ++enemies[hit->GetBody()->GetUserData().pointer].hits;
+                RespawnBullet(blt, rng);
                 continue;
             }
-            blt.p += kDt * blt.v;
-            if (blt.p.x < -20 || blt.p.x > 20 || blt.p.y < -1 || blt.p.y > 20) Respawn(blt, rng);
+            MoveBullet(blt, rng);
         }
         world.Step(kDt, 8, 3);
     }
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("steps=%d hits=%ld loop_ms=%.1f\n", kSteps, hits, ms);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    n.Print(ms, rngAfterSetup);
     return 0;
 }

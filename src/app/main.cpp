@@ -1,5 +1,6 @@
 // Shardfall: command line, backends, the app loop.
 #include <CLI/CLI.hpp>
+#include <malloc.h>
 
 #include <cstdio>
 #include <iostream>
@@ -31,6 +32,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* shardfall_inspect(const char* dir) {
 #endif
 
 int main(int argc, char** argv) {
+    // Big blocks (painter buffers, music loops) get pages of their own that go back to the system when
+    // freed; glibc's sliding threshold would otherwise keep them in the heap after the first one is freed.
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     engine::AppOptions options;
     GameFlags flags;
     auto parsed = engine::ParseCommandLine(argc, argv, options, [&flags](CLI::App& cli) { AddGameFlags(cli, flags); });

@@ -83,6 +83,7 @@ private:
     friend class Entity;
     friend class Scene;
     Entity* entity_ = nullptr;
+    const void* typeKey_ = nullptr;  // the concrete class, for look-ups by type (set by AddComponent)
     uint32_t callbacks_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;

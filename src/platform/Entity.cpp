@@ -24,6 +24,26 @@ Entity::Entity(Scene* scene, std::string name)
 
 Entity::~Entity() { *life_ = nullptr; }
 
+int8_t& Entity::KindOfMemo(const void* have, const void* want) {
+    // A small direct-mapped table: a collision only costs one more dynamic_cast.
+    struct Slot {
+        const void* have = nullptr;
+        const void* want = nullptr;
+        int8_t known = -1;
+    };
+    static constexpr int kBits = 11;
+    thread_local Slot table[1 << kBits];
+    const uint64_t h = (reinterpret_cast<uintptr_t>(have) * 0x9E3779B97F4A7C15ull) ^
+                       (reinterpret_cast<uintptr_t>(want) * 0xC2B2AE3D27D4EB4Full);
+    Slot& s = table[h >> (64 - kBits)];
+    if (s.have != have || s.want != want) {
+        s.have = have;
+        s.want = want;
+        s.known = -1;
+    }
+    return s.known;
+}
+
 void Entity::SetLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
 
 void Entity::Attach(std::unique_ptr<Component> c) {

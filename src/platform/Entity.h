@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Component.h"
@@ -42,6 +43,18 @@ private:
     T* ptr_ = nullptr;
 };
 
+namespace detail {
+template <typename T>
+struct ComponentTypeTag {
+    static constexpr char key = 0;
+};
+}  // namespace detail
+// One address per class, the same in every translation unit.
+template <typename T>
+const void* ComponentTypeKey() {
+    return &detail::ComponentTypeTag<std::remove_cv_t<T>>::key;
+}
+
 class Entity {
 public:
     Entity(Scene* scene, std::string name);
@@ -76,6 +89,7 @@ public:
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         raw->callbacks_ = CallbacksOf<T>();
+        raw->typeKey_ = ComponentTypeKey<T>();
         Attach(std::move(c));
         return raw;
     }
@@ -84,14 +98,14 @@ public:
     T* GetComponent() const {
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (T* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <typename T>
     void GetComponents(std::vector<T*>& out) const {
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (T* t = As<T>(c.get())) out.push_back(t);
     }
     // Depth first, this entity first; inactive children are skipped unless asked for.
     template <typename T>
@@ -124,11 +138,32 @@ public:
         return t ? t->entity() : nullptr;
     }
 
+    // The component as a T, or nullptr. Look-ups run every frame over every component, so the exact
+    // class is matched by its key, and whether one class is a kind of another is asked of
+    // dynamic_cast once and then remembered.
+    template <typename T>
+    static T* As(Component* c) {
+        const void* want = ComponentTypeKey<T>();
+        if constexpr (std::is_base_of_v<Component, T>) {
+            if (c->typeKey_ == want) return static_cast<T*>(c);
+            if constexpr (std::is_final_v<T>)
+                if (c->typeKey_) return nullptr;
+        }
+        if (!c->typeKey_) return dynamic_cast<T*>(c);
+        int8_t& known = KindOfMemo(c->typeKey_, want);
+        if (known == 0) return nullptr;
+        T* t = dynamic_cast<T*>(c);
+        known = t ? 1 : 0;
+        return t;
+    }
+
 private:
     friend class Transform;
     friend class Scene;
     friend class Component;
     friend class EntityRef;
+    // The remembered answer for (concrete class, wanted class): 1 yes, 0 no, -1 not known yet.
+    static int8_t& KindOfMemo(const void* have, const void* want);
     void Attach(std::unique_ptr<Component> c);
     void OnParentChanged();
     void RefreshActive(bool parentActive);

@@ -105,7 +105,20 @@ void AudioManager::SetMusicVolume(float v) {
     m.SetVolume(v);
 }
 
+void AudioManager::ReleaseLoopsBut(const engine::AudioClipPtr& starting) {
+    if (!starting) return;
+    std::vector<const LazyClip*> loops{&MainMenuBGM, &LevelSelectShopBGM};
+    for (const LazyClip& l : ingameBGM) loops.push_back(&l);
+    const LazyClip* now = nullptr;
+    for (const LazyClip* l : loops)
+        if (l->peek() == starting) now = l;
+    if (!now) return;  // a jingle or an effect on the music channel: the loop after it is the current one
+    for (const LazyClip* l : loops)
+        if (l->rendered() && !l->SameAs(*now)) l->Release();
+}
+
 void AudioManager::StartMusic(const engine::AudioClipPtr& clip, float fadeTo, float fadeTime) {
+    ReleaseLoopsBut(clip);
     engine::AudioSource& m = Channel(music, "music");
     m.SetClip(clip);
     SetMusicVolume(0);

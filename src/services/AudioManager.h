@@ -98,6 +98,9 @@ private:
     void FadeMusic(float to, float duration, bool realTime = false);
     void SetMusicVolume(float v);
     void StartMusic(const engine::AudioClipPtr& clip, float fadeTo, float fadeTime);
+    // A music loop takes 7 to 11 MB: only the one starting stays rendered (a jingle between two pieces
+    // of the same loop leaves it alone; a loop heard again renders again, as at its first use).
+    void ReleaseLoopsBut(const engine::AudioClipPtr& starting);
     void ApplySettings();
 
     uint64_t musicFade_ = 0;

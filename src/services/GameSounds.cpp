@@ -25,6 +25,11 @@ const AudioClipPtr& LazyClip::get() const {
     return state_->clip;
 }
 
+const AudioClipPtr& LazyClip::peek() const {
+    static const AudioClipPtr kNone;
+    return state_ ? state_->clip : kNone;
+}
+
 namespace {
 
 float Hz(const char* note) {

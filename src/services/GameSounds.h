@@ -24,6 +24,14 @@ public:
     const engine::AudioClipPtr& get() const;
     bool rendered() const { return state_ && state_->clip; }
     bool empty() const { return !state_; }
+    // The rendered clip, if any, without rendering it.
+    const engine::AudioClipPtr& peek() const;
+    // Lets go of a rendered clip that can be made again (a channel playing it keeps its own copy);
+    // the next get() renders it anew, sample for sample the same.
+    void Release() const {
+        if (state_ && state_->make) state_->clip.reset();
+    }
+    bool SameAs(const LazyClip& o) const { return state_ == o.state_; }
 
 private:
     struct State {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <set>
 #include <stdexcept>
+#include <vector>
 
 #include "AudioFixture.h"
 #include "platform/SceneManager.h"
@@ -92,13 +92,19 @@ TEST_F(AudioManagerTest, MusicFadesInByPiece) {
 TEST_F(AudioManagerTest, EveryMapMusicIdHasItsOwnLoop) {
     AudioManager* am = SpawnAudio();
     ASSERT_EQ(am->ingameBGM.size(), static_cast<size_t>(GameSounds::kIngameMusicCount));
-    std::set<const engine::AudioClip*> seen;
+    std::vector<engine::AudioClipPtr> first;  // held here, so the loops let go below are not lost
     for (int id = 0; id < GameSounds::kIngameMusicCount; ++id) {
         am->PlayIngameBGM(id);
         ASSERT_TRUE(am->music->clip()) << id;
         EXPECT_EQ(am->music->clip(), am->ingameBGM[id].get()) << id;
         EXPECT_TRUE(am->music->loop());
-        EXPECT_TRUE(seen.insert(am->music->clip().get()).second) << "map music " << id << " repeats another";
+        for (const engine::AudioClipPtr& other : first)
+            EXPECT_NE(other->samples(), am->music->clip()->samples()) << "map music " << id << " repeats another";
+        first.push_back(am->music->clip());
+        // Only the loop starting stays rendered.
+        int rendered = 0;
+        for (const LazyClip& l : am->ingameBGM) rendered += l.rendered() ? 1 : 0;
+        EXPECT_EQ(rendered, 1) << id;
     }
 
     // An id the maps cannot hold is a set-up error; the music playing is left alone.
@@ -107,6 +113,10 @@ TEST_F(AudioManagerTest, EveryMapMusicIdHasItsOwnLoop) {
         EXPECT_EQ(am->music->clip(), am->ingameBGM.back().get());
         EXPECT_TRUE(am->music->isPlaying());
     }
+    // A loop let go renders again the same, sample for sample.
+    am->PlayIngameBGM(0);
+    EXPECT_NE(am->music->clip(), first[0]);
+    EXPECT_EQ(am->music->clip()->samples(), first[0]->samples());
 }
 
 TEST_F(AudioManagerTest, EffectsFireOnTheSoundChannelAndOverlap) {

@@ -16,6 +16,7 @@ bool Physics2D::queriesHitTriggers = true;
 bool Physics2D::queriesStartInColliders = true;
 int Physics2D::velocityIterations = 8;
 int Physics2D::positionIterations = 3;
+bool Physics2D::continuousCollision = true;
 Vector2 Physics2D::defaultGravity{0.0f, -9.81f};
 uint32_t Physics2D::layerMatrix_[32] = {
     0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
@@ -49,6 +50,7 @@ void Physics2D::ResetSettings() {
     queriesStartInColliders = true;
     velocityIterations = 8;
     positionIterations = 3;
+    continuousCollision = true;
     defaultGravity = {0.0f, -9.81f};
     for (uint32_t& row : layerMatrix_) row = 0xFFFFFFFFu;
     ++layerMatrixVersion_;
@@ -97,6 +99,11 @@ void Physics2D::SyncTransforms() {
 RaycastHit2D Physics2D::Raycast(Vector2 o, Vector2 d, float dist, int mask) {
     PhysicsWorld* w = ActiveWorld();
     return w ? w->Raycast(o, d, dist, mask) : RaycastHit2D{};
+}
+
+bool Physics2D::RaycastAny(Vector2 o, Vector2 d, float dist, int mask) {
+    PhysicsWorld* w = ActiveWorld();
+    return w && w->RaycastAny(o, d, dist, mask);
 }
 
 std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 o, Vector2 d, float dist, int mask) {

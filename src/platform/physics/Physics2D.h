@@ -25,6 +25,9 @@ public:
     static bool queriesStartInColliders;
     static int velocityIterations;
     static int positionIterations;
+    // Box2D's sweep that keeps fast dynamic bodies from passing through static ones. A scene of slow
+    // walkers can do without it and save its per-contact test at every step.
+    static bool continuousCollision;
     // Gravity given to worlds made from now on.
     static Vector2 defaultGravity;
 
@@ -53,6 +56,10 @@ public:
 
     static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance = kInfinity,
                                 int layerMask = kDefaultRaycastLayers);
+    // Whether the ray hits anything at all (a start inside counts): for probes that need no hit
+    // details, it stops at the first collider it finds instead of looking for the nearest.
+    static bool RaycastAny(Vector2 origin, Vector2 direction, float distance = kInfinity,
+                           int layerMask = kDefaultRaycastLayers);
     // Nearest first. The vector form allocates; the others fill what they are given.
     static std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction, float distance = kInfinity,
                                                 int layerMask = kDefaultRaycastLayers);

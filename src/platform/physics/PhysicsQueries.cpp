@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
@@ -74,6 +75,38 @@ int PhysicsWorld::CopyHits(const std::vector<RaycastHit2D>& from, std::span<Rayc
     return static_cast<int>(n);
 }
 
+const b2DynamicTree& PhysicsWorld::StaticTree() {
+    if (staticTreeStale_ || !staticTree_) {
+        staticTree_ = std::make_unique<b2DynamicTree>();
+        staticProxies_.clear();
+        for (Collider2D* c : colliders_) {
+            if (c->attached_ || !c->ownBody_ || !c->ownBody_->IsEnabled()) continue;
+            for (b2Fixture* f : c->fixtures_)
+                for (int child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+                    const intptr_t index = static_cast<intptr_t>(staticProxies_.size());
+                    staticProxies_.push_back({f, child});
+                    staticTree_->CreateProxy(f->GetAABB(child), reinterpret_cast<void*>(index));
+                }
+        }
+        staticTreeStale_ = false;
+    }
+    return *staticTree_;
+}
+
+b2Fixture* PhysicsWorld::StaticFixture(int proxyId) const {
+    return staticProxies_[static_cast<size_t>(reinterpret_cast<intptr_t>(staticTree_->GetUserData(proxyId)))].fixture;
+}
+
+namespace {
+// Walks the static tree with a Box2D world query callback.
+struct StaticQuery {
+    const PhysicsWorld* world;
+    b2QueryCallback* inner;
+    b2Fixture* (PhysicsWorld::*fixtureOf)(int) const;
+    bool QueryCallback(int32 id) { return inner->ReportFixture((world->*fixtureOf)(id)); }
+};
+}  // namespace
+
 void PhysicsWorld::CollectCandidates(float lx, float ly, float ux, float uy, int mask) {
     struct Query final : b2QueryCallback {
         std::vector<Candidate>* out;
@@ -89,7 +122,17 @@ void PhysicsWorld::CollectCandidates(float lx, float ly, float ux, float uy, int
     b2AABB box;
     box.lowerBound.Set(lx, ly);
     box.upperBound.Set(ux, uy);
-    world_->QueryAABB(&q, box);
+    QueryBox(&q, box, mask);
+}
+
+void PhysicsWorld::QueryBox(b2QueryCallback* q, const b2AABB& box, int mask) {
+    if (StaticOnly(mask)) {
+        const b2DynamicTree& tree = StaticTree();
+        StaticQuery sq{this, q, &PhysicsWorld::StaticFixture};
+        tree.Query(&sq, box);
+        return;
+    }
+    world_->QueryAABB(q, box);
 }
 
 // --- rays ---
@@ -100,69 +143,124 @@ int PhysicsWorld::RayQuery(Vector2 origin, Vector2 direction, float distance, in
     const Vector2 d = direction.normalized();
     const float len = (d.x == 0 && d.y == 0) ? 0.0f : CastLength(distance);
     const b2Vec2 o(origin.x, origin.y);
-    RaycastHit2D best;
-    if (Physics2D::queriesStartInColliders) {
+    const bool startIn = Physics2D::queriesStartInColliders;
+    b2RayCastInput input;
+    input.p1 = o;
+    input.p2.Set(origin.x + d.x * len, origin.y + d.y * len);
+    input.maxFraction = 1.0f;
+    // A ray too short to move its end point in float is no ray at all (Box2D refuses it): only the
+    // start can hit.
+    if (!((input.p2 - input.p1).LengthSquared() > 0.0f)) {
+        if (!startIn) {
+            if (mode != CastMode::All) *first = RaycastHit2D{};
+            return 0;
+        }
         b2AABB box = PointBox(origin);
         CollectCandidates(box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y, mask);
+        RaycastHit2D best;
         for (const Candidate& c : candidates_) {
             if (!c.fixture->TestPoint(o)) continue;
             RaycastHit2D h = MakeHit(c.fixture, origin, -d, origin, 0, 0);
+            if (mode == CastMode::All) AddHit(*all, h);
+            else if (!best || Nearer(h, best)) best = h;
+        }
+        if (mode != CastMode::All) {
+            *first = best;
+            return best ? 1 : 0;
+        }
+        SortHits(*all);
+        return static_cast<int>(all->size());
+    }
+    // One walk of the tree serves both the start-inside test and the ray: a collider holding the
+    // origin always overlaps the ray however much of it is left, so the walk meets every one of them.
+    struct Ray {
+        const b2BroadPhase* bp;
+        const PhysicsWorld* world;  // set: the static tree is walked instead
+        b2Vec2 origin;
+        Vector2 back;
+        int mask;
+        CastMode mode;
+        bool startIn;
+        bool inside = false;  // a collider holds the origin: only those compete from then on
+        float len;
+        RaycastHit2D best;
+        std::vector<RaycastHit2D>* all;
+        float RayCastCallback(const b2RayCastInput& in, int32 proxyId) {
+            b2Fixture* f;
+            int child;
+            if (world) {
+                const StaticProxy& proxy = world->staticProxies_[static_cast<size_t>(
+                    reinterpret_cast<intptr_t>(world->staticTree_->GetUserData(proxyId)))];
+                f = proxy.fixture;
+                child = proxy.child;
+            } else {
+                auto* proxy = static_cast<b2FixtureProxy*>(bp->GetUserData(proxyId));
+                f = proxy->fixture;
+                child = proxy->childIndex;
+            }
+            if (!Accept(f, mask)) return in.maxFraction;
+            if (startIn && f->TestPoint(origin)) {
+                const Vector2 o{origin.x, origin.y};
+                RaycastHit2D h = MakeHit(f, o, back, o, 0, 0);
+                if (mode == CastMode::Any) {
+                    best = h;
+                    return 0;  // ends the walk
+                }
+                if (mode == CastMode::All) {
+                    AddHit(*all, h);
+                } else {
+                    if (!inside || Nearer(h, best)) best = h;
+                    inside = true;
+                    // Only colliders at the origin can beat this one now.
+                    return std::numeric_limits<float>::min();
+                }
+                return in.maxFraction;
+            }
+            if (inside) return in.maxFraction;
+            b2RayCastOutput out;
+            if (!f->RayCast(&out, in, child)) return in.maxFraction;
+            const float t = out.fraction;
+            b2Vec2 p = (1.0f - t) * in.p1 + t * in.p2;
+            RaycastHit2D h = MakeHit(f, {p.x, p.y}, {out.normal.x, out.normal.y}, {p.x, p.y}, t * len, t);
+            if (mode == CastMode::Any) {
+                best = h;
+                return 0;
+            }
             if (mode == CastMode::First) {
                 if (!best || Nearer(h, best)) best = h;
-            } else {
-                AddHit(*all, h);
+                return t;
             }
+            AddHit(*all, h);
+            return in.maxFraction;
         }
-        if (mode == CastMode::First && best) {
-            *first = best;
-            return 1;
-        }
+    } ray;
+    ray.bp = &world_->GetContactManager().m_broadPhase;
+    ray.world = nullptr;
+    ray.origin = o;
+    ray.back = -d;
+    ray.mask = mask;
+    ray.mode = mode;
+    ray.startIn = startIn;
+    ray.len = len;
+    ray.all = all;
+    if (StaticOnly(mask)) {
+        const b2DynamicTree& tree = StaticTree();
+        ray.world = this;
+        tree.RayCast(&ray, input);
+    } else {
+        ray.bp->RayCast(&ray, input);
     }
-    if (len > 0) {
-        // Straight on the broad phase, so that the layer mask is checked before the shape test.
-        struct Ray {
-            const b2BroadPhase* bp;
-            int mask;
-            CastMode mode;
-            float len;
-            RaycastHit2D best;
-            std::vector<RaycastHit2D>* all;
-            float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
-                auto* proxy = static_cast<b2FixtureProxy*>(bp->GetUserData(proxyId));
-                b2Fixture* f = proxy->fixture;
-                if (!Accept(f, mask)) return input.maxFraction;
-                b2RayCastOutput out;
-                if (!f->RayCast(&out, input, proxy->childIndex)) return input.maxFraction;
-                const float t = out.fraction;
-                b2Vec2 p = (1.0f - t) * input.p1 + t * input.p2;
-                RaycastHit2D h = MakeHit(f, {p.x, p.y}, {out.normal.x, out.normal.y}, {p.x, p.y}, t * len, t);
-                if (mode == CastMode::First) {
-                    if (!best || Nearer(h, best)) best = h;
-                    return t;
-                }
-                AddHit(*all, h);
-                return input.maxFraction;
-            }
-        } ray;
-        ray.bp = &world_->GetContactManager().m_broadPhase;
-        ray.mask = mask;
-        ray.mode = mode;
-        ray.len = len;
-        ray.all = all;
-        b2RayCastInput input;
-        input.p1 = o;
-        input.p2.Set(origin.x + d.x * len, origin.y + d.y * len);
-        input.maxFraction = 1.0f;
-        // A ray too short to move its end point in float is no ray at all (Box2D refuses it).
-        if ((input.p2 - input.p1).LengthSquared() > 0.0f) ray.bp->RayCast(&ray, input);
-        best = ray.best;
-    }
-    if (mode == CastMode::First) {
-        *first = best;
-        return best ? 1 : 0;
+    if (mode != CastMode::All) {
+        *first = ray.best;
+        return ray.best ? 1 : 0;
     }
     SortHits(*all);
     return static_cast<int>(all->size());
+}
+
+bool PhysicsWorld::RaycastAny(Vector2 origin, Vector2 direction, float distance, int layerMask) {
+    RaycastHit2D hit;
+    return RayQuery(origin, direction, distance, layerMask, CastMode::Any, &hit, nullptr) > 0;
 }
 
 RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
@@ -208,11 +306,25 @@ int PhysicsWorld::Cast(const b2Shape& shape, Vector2 origin, float angleRad, Vec
     in.proxyB.Set(&shape, 0);
     in.transformB = xf0;
     in.translationB = move;
+    // A circle cast against a circle: where the sweep passes clearly wide, neither Box2D's cast nor
+    // the start-overlap test below can find a hit, so the iterative cast is not worth running.
+    const bool castIsCircle = shape.GetType() == b2Shape::e_circle;
+    b2Vec2 castCentre;
+    if (castIsCircle) castCentre = b2Mul(xf0, static_cast<const b2CircleShape&>(shape).m_p);
+    const float moveSq = b2Dot(move, move);
     RaycastHit2D best;
     for (const Candidate& c : candidates_) {
         b2Fixture* f = c.fixture;
-        in.proxyA.Set(f->GetShape(), 0);
         in.transformA = f->GetBody()->GetTransform();
+        if (castIsCircle && f->GetType() == b2Shape::e_circle) {
+            const auto* other = static_cast<const b2CircleShape*>(f->GetShape());
+            const b2Vec2 w = b2Mul(in.transformA, other->m_p) - castCentre;
+            const float s = moveSq > 0 ? std::clamp(b2Dot(w, move) / moveSq, 0.0f, 1.0f) : 0.0f;
+            const b2Vec2 gap = w - s * move;
+            const float wide = other->m_radius + shape.m_radius + b2_linearSlop;
+            if (b2Dot(gap, gap) > wide * wide) continue;
+        }
+        in.proxyA.Set(f->GetShape(), 0);
         b2ShapeCastOutput out;
         float lambda;
         Vector2 point, normal;
@@ -346,7 +458,7 @@ int PhysicsWorld::Overlap(const b2Shape& shape, const b2Transform& xf, int mask,
     q.all = all;
     b2AABB box;
     shape.ComputeAABB(&box, xf, 0);
-    world_->QueryAABB(&q, box);
+    QueryBox(&q, box, mask);
     if (!all) {
         *first = q.found;
         return q.found ? 1 : 0;

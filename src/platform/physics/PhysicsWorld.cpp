@@ -225,6 +225,7 @@ void PhysicsWorld::Unregister(Collider2D* c) {
     DropContactsOf(c);
     DestroyShapes(c);
     if (c->ownBody_) {
+        StaticChanged();
         world_->DestroyBody(c->ownBody_);
         c->ownBody_ = nullptr;
     }
@@ -253,6 +254,7 @@ void PhysicsWorld::MarkDirty(Collider2D* c) {
 
 void PhysicsWorld::ColliderDisabled(Collider2D* c) {
     if (c->ownBody_ && !c->attached_) {
+        StaticChanged();
         c->ownBody_->SetEnabled(false);  // keeps its shapes for the next activation
         return;
     }
@@ -264,6 +266,7 @@ void PhysicsWorld::ColliderDisabled(Collider2D* c) {
 
 void PhysicsWorld::DestroyShapes(Collider2D* c) {
     b2Body* body = c->attached_ ? c->attached_->body_ : c->ownBody_;
+    if (!c->attached_ && c->ownBody_) StaticChanged();
     if (body)
         for (b2Fixture* f : c->fixtures_) body->DestroyFixture(f);
     c->fixtures_.clear();
@@ -296,6 +299,7 @@ void PhysicsWorld::BuildCollider(Collider2D* c) {
     }
     Rigidbody2D* rb = FindRigidbodyFor(c);
     if (rb && !rb->body_) Register(rb);
+    if (!rb || c->ownBody_) StaticChanged();
     const int layer = c->entity()->layer();
     // Reactivated with nothing changed: the shapes it kept are still right.
     if (!c->fixtures_.empty() && !c->shapeStale_ && layer == c->layer_) {
@@ -355,6 +359,7 @@ void PhysicsWorld::BuildCollider(Collider2D* c) {
     c->BuildShapes(builder);
     if (rb) {
         c->attached_ = rb;
+        bodyLayers_ |= c->layerBit_;
         rb->colliders_.push_back(c);
         rb->ApplyMass();
     }
@@ -366,6 +371,7 @@ void PhysicsWorld::OnFixedStep(float dt) {
     if (dt <= 0) return;
     lastDt_ = dt;
     PreStep(dt, true);
+    world_->SetContinuousPhysics(Physics2D::continuousCollision);
     world_->Step(dt, Physics2D::velocityIterations, Physics2D::positionIterations);
     PostStep(dt);
     GatherContacts();
@@ -419,6 +425,7 @@ void PhysicsWorld::PreStep(float dt, bool inStep) {
         if (e->layer() != c->layer_) {
             c->layer_ = e->layer();
             c->layerBit_ = 1u << (c->layer_ & 31);
+            if (c->attached_) bodyLayers_ |= c->layerBit_;
             b2Filter f = FilterFor(c->layer_);
             for (b2Fixture* fx : c->fixtures_) fx->SetFilterData(f);
         }
@@ -441,7 +448,10 @@ void PhysicsWorld::PreStep(float dt, bool inStep) {
                 continue;
             }
             Pose pose = PoseOf(t);
-            if (!SamePose(body, pose)) Teleport(world_.get(), body, pose);
+            if (!SamePose(body, pose)) {
+                Teleport(world_.get(), body, pose);
+                StaticChanged();
+            }
         }
         if (!ShapeMapFor(c, body).NearlyEquals(c->shapeMap_, kMapTolerance)) {
             c->shapeStale_ = true;

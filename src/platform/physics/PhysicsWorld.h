@@ -21,6 +21,9 @@ class b2Body;
 class b2Fixture;
 class b2Contact;
 class b2Shape;
+class b2DynamicTree;
+class b2QueryCallback;
+struct b2AABB;
 struct b2Transform;
 
 namespace engine {
@@ -57,6 +60,8 @@ public:
     // Queries: see Physics2D for their meaning.
     RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance = kInfinity,
                          int layerMask = kDefaultRaycastLayers);
+    bool RaycastAny(Vector2 origin, Vector2 direction, float distance = kInfinity,
+                    int layerMask = kDefaultRaycastLayers);
     int RaycastAll(Vector2 origin, Vector2 direction, std::vector<RaycastHit2D>& results,
                    float distance = kInfinity, int layerMask = kDefaultRaycastLayers);
     int RaycastNonAlloc(Vector2 origin, Vector2 direction, std::span<RaycastHit2D> results,
@@ -120,7 +125,7 @@ private:
     struct Candidate {
         b2Fixture* fixture;
     };
-    enum class CastMode { First, All };
+    enum class CastMode { First, All, Any };
 
     // Components.
     void Register(Rigidbody2D* rb);
@@ -163,6 +168,13 @@ private:
                 std::vector<Collider2D*>* all);
     int OverlapPointQuery(Vector2 p, int mask, Collider2D** first, std::vector<Collider2D*>* all);
     void CollectCandidates(float lx, float ly, float ux, float uy, int mask);
+    // Queries for layers that no collider on a rigidbody has ever had need only the colliders without
+    // one, which never move by themselves: those sit in a tree of their own, much smaller than Box2D's.
+    bool StaticOnly(int mask) const { return (static_cast<uint32_t>(mask) & bodyLayers_) == 0; }
+    const b2DynamicTree& StaticTree();
+    void QueryBox(b2QueryCallback* q, const b2AABB& box, int mask);
+    b2Fixture* StaticFixture(int proxyId) const;
+    void StaticChanged() { staticTreeStale_ = true; }
     static void SortHits(std::vector<RaycastHit2D>& hits);
     static int CopyHits(const std::vector<RaycastHit2D>& from, std::span<RaycastHit2D> to);
 
@@ -190,6 +202,14 @@ private:
     std::vector<Candidate> candidates_;
     std::vector<RaycastHit2D> hitScratch_;
     std::vector<Collider2D*> overlapScratch_;
+    struct StaticProxy {
+        b2Fixture* fixture;
+        int child;
+    };
+    std::unique_ptr<b2DynamicTree> staticTree_;
+    std::vector<StaticProxy> staticProxies_;
+    bool staticTreeStale_ = true;
+    uint32_t bodyLayers_ = 0;  // layers of every collider ever put on a rigidbody (only ever grows)
     uint32_t nextColliderId_ = 1;
     uint32_t layerMatrixVersion_ = 0;
     float lastDt_ = 0.02f;

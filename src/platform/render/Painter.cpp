@@ -88,9 +88,14 @@ std::vector<float> TakeBuffer(size_t want) {
     t_pool.erase(t_pool.begin() + static_cast<long>(best));
     return v;
 }
+// Kept buffers stay for the whole run, so only the sizes of ordinary pictures are kept (4 MB in all):
+// the odd screen-sized one (a menu background) is cheaper to allocate again than to hold for good.
 void GiveBuffer(std::vector<float>&& v) {
-    constexpr size_t kMaxKept = 6, kMaxFloats = size_t(1) << 24;
-    if (v.capacity() > 0 && v.capacity() <= kMaxFloats && t_pool.size() < kMaxKept) t_pool.push_back(std::move(v));
+    constexpr size_t kMaxKept = 6, kMaxFloats = size_t(1) << 19, kMaxKeptFloats = size_t(1) << 20;
+    if (v.capacity() == 0 || v.capacity() > kMaxFloats || t_pool.size() >= kMaxKept) return;
+    size_t kept = v.capacity();
+    for (const std::vector<float>& b : t_pool) kept += b.capacity();
+    if (kept <= kMaxKeptFloats) t_pool.push_back(std::move(v));
 }
 }  // namespace
 

@@ -58,8 +58,9 @@ Vector2 RectTransform::anchoredPosition() const {
     return {lp.x - placedReference_.x, lp.y - placedReference_.y};
 }
 
-void RectTransform::Place(Vector2 anchored) {
-    Vector2 ref = AnchorReference();
+void RectTransform::Place(Vector2 anchored) { PlaceAt(AnchorReference(), anchored); }
+
+void RectTransform::PlaceAt(Vector2 ref, Vector2 anchored) {
     placedReference_ = ref;
     Vector3 lp = transform()->localPosition();
     Vector3 want{ref.x + anchored.x, ref.y + anchored.y, lp.z};
@@ -75,13 +76,38 @@ void RectTransform::Relayout() {
 }
 
 void RectTransform::RelayoutChildren() {
-    for (Transform* ch : transform()->children())
-        if (RectTransform* rt = ch->entity()->GetComponent<RectTransform>()) rt->RelayoutTree();
+    const Vector2 s = size();
+    LayoutChildren(s, {-pivot_.x * s.x, -pivot_.y * s.y});
 }
 
 void RectTransform::RelayoutTree() {
-    Relayout();
-    RelayoutChildren();
+    Vector2 ps, pm;
+    if (RectTransform* p = parentRect()) {
+        ps = p->size();
+        pm = {-p->pivot_.x * ps.x, -p->pivot_.y * ps.y};
+    }
+    LayoutDown(ps, pm);
+}
+
+// One pass from the top: each element learns its parent's rectangle from the caller instead of
+// asking up the hierarchy again (which made a deep tree cost the square of its depth).
+void RectTransform::LayoutDown(Vector2 parentSize, Vector2 parentMin) {
+    if (Canvas* c = entity()->GetComponent<Canvas>(); c && c->isRootCanvas()) {
+        c->PlaceOnScreen();
+    } else {
+        const Vector2 f{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
+                        anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
+        PlaceAt({parentMin.x + parentSize.x * f.x, parentMin.y + parentSize.y * f.y}, anchoredPosition());
+    }
+    const Vector2 s{parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+                    parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    LayoutChildren(s, {-pivot_.x * s.x, -pivot_.y * s.y});
+}
+
+void RectTransform::LayoutChildren(Vector2 size, Vector2 min) {
+    const auto& children = transform()->children();
+    for (size_t i = 0; i < children.size(); ++i)
+        if (RectTransform* rt = children[i]->entity()->GetComponent<RectTransform>()) rt->LayoutDown(size, min);
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 p) {

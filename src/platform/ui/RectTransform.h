@@ -65,7 +65,10 @@ private:
     Vector2 ParentMin() const;  // bottom-left corner of the parent's rectangle in the parent's frame
     Vector2 AnchorReference() const;
     void Place(Vector2 anchored);
+    void PlaceAt(Vector2 reference, Vector2 anchored);
     void RelayoutChildren();
+    void LayoutDown(Vector2 parentSize, Vector2 parentMin);
+    void LayoutChildren(Vector2 size, Vector2 min);
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};

@@ -77,7 +77,7 @@ void UiSystem::Visit(Entity* e, float alpha, bool blocks) {
     }
     for (auto& comp : e->components()) {
         if (!comp->isActiveAndEnabled()) continue;
-        if (auto* gr = dynamic_cast<Graphic*>(comp.get())) items_.push_back({gr, alpha, blocks});
+        if (auto* gr = Entity::As<Graphic>(comp.get())) items_.push_back({gr, alpha, blocks});
     }
     const auto& children = e->transform().children();
     for (size_t i = 0; i < children.size(); ++i) Visit(children[i]->entity(), alpha, blocks);
@@ -95,7 +95,8 @@ void UiSystem::Draw(Renderer& r) {
 
 void UiSystem::Render() {
     Renderer* r = Renderer::Current();
-    if (!r) return;
+    // A frame nobody draws (most headless frames) needs neither layout nor the list of graphics.
+    if (!r || !r->drawingEnabled()) return;
     Collect();
     Draw(*r);
 }

@@ -69,6 +69,7 @@ TEST_F(PhysicsQueries, RaycastCases) {
         Physics2D::queriesStartInColliders = c.startIn;
         RaycastHit2D h = Physics2D::Raycast(c.origin, c.dir, c.dist, c.mask);
         ASSERT_EQ(NameOf(h), c.expect);
+        EXPECT_EQ(Physics2D::RaycastAny(c.origin, c.dir, c.dist, c.mask), static_cast<bool>(h));
         if (!h) continue;
         EXPECT_NEAR(h.distance, c.distance, 1e-3f);
         EXPECT_NEAR(h.normal.x, c.normal.x, 1e-4f);
@@ -221,6 +222,40 @@ TEST_F(PhysicsQueries, QueriesSeeChangesWithoutAStep) {
     Step();
     EXPECT_FALSE(Physics2D::Raycast({0, 0}, {0, -1}, 10));
     EXPECT_TRUE(Physics2D::Raycast({0, 0}, {0, -1}, 10, kAllLayers));
+}
+
+// Layers that only colliders without a rigidbody use are searched in a tree of their own: it must
+// follow those colliders' moves and switches, and a rigidbody on the layer must be found as well.
+TEST_F(PhysicsQueries, StaticCollidersAreFoundAfterChangesAndBesideBodies) {
+    constexpr int kLedges = 12;
+    const int mask = 1 << kLedges;
+    BoxCollider2D* ledge = Box("Ledge", {0, -20}, {2, 1}, kLedges);
+    auto down = [&] { return Physics2D::Raycast({0, -15}, {0, -1}, 10, mask); };
+    EXPECT_NEAR(down().distance, 4.5f, 1e-3f);
+    ledge->entity()->transform().SetPosition({0, -18, 0});
+    Step();
+    EXPECT_NEAR(down().distance, 2.5f, 1e-3f);
+    EXPECT_EQ(Physics2D::OverlapCircle({0, -17.4f}, 0.2f, mask), ledge);
+    ledge->entity()->transform().SetPosition({30, -18, 0});
+    Step();
+    EXPECT_FALSE(down());
+    EXPECT_FALSE(Physics2D::RaycastAny({0, -15}, {0, -1}, 10, mask));
+    EXPECT_EQ(Physics2D::OverlapCircle({0, -17.4f}, 0.2f, mask), nullptr);
+    ledge->entity()->transform().SetPosition({0, -18, 0});
+    ledge->SetEnabled(false);
+    Step();
+    EXPECT_FALSE(down());
+    ledge->SetEnabled(true);
+    EXPECT_EQ(down().collider, ledge);
+
+    Rigidbody2D* ball = Ball("Ball", {0, -16}, 0.5f, kLedges);
+    ball->SetGravityScale(0);
+    EXPECT_EQ(down().entity, ball->entity());
+    EXPECT_NEAR(down().distance, 0.5f, 1e-3f);
+    EXPECT_EQ(Physics2D::OverlapPoint({0, -16}, mask), ball->entity()->GetComponent<Collider2D>());
+    scene().Destroy(ball->entity());
+    Step();
+    EXPECT_EQ(down().collider, ledge);
 }
 
 TEST_F(PhysicsQueries, EdgeChainIsSolidFromBothSidesAndCanChange) {
