@@ -87,6 +87,8 @@ void MenuController::Start() {
     ResetPerk();
     SetCoinText(DataGame::CoinData());
     if (engine::UiText* t = crystalTxt.get()) t->SetText(std::to_string(DataGame::CrystalData()));
+    // The shown balance: the next count-up climbs from here.
+    gameManager->currentCrystal = DataGame::CrystalData();
 
     bus.RegisterListener(EventID::UpdateCoinPlusTxt,
                          Observer::Callback(this, &MenuController::OnUpdateCoinPlus));
@@ -517,6 +519,8 @@ engine::Routine MenuController::CountCrystalsUp() {
     for (;;) {
         if (shown > DataGame::CrystalData()) {
             if (engine::UiText* t = crystalTxt.get()) t->SetText(std::to_string(DataGame::CrystalData()));
+            // Whoever changes the balance next need not say what was shown: this is it.
+            if (gameManager) gameManager->currentCrystal = DataGame::CrystalData();
             co_return;
         }
         if (engine::UiText* t = crystalTxt.get()) t->SetText(std::to_string(shown));

@@ -124,8 +124,12 @@ void GiftController::CombatMedic() {
 
 void GiftController::CloseGiftPanel() {
     auto& bus = EventDispatcher::Instance();
-    bus.PostEvent(EventID::Moveable);
-    if (GameManager::Instance) GameManager::Instance->gameState = GameState::Win;
+    GameManager* hub = GameManager::Instance;
+    // A dead character stays dead: the defeat screen has the run.
+    if (!hub || hub->gameState != GameState::Lose) {
+        bus.PostEvent(EventID::Moveable);
+        if (hub) hub->gameState = GameState::Win;
+    }
     engine::Time::timeScale = 1;
     entity()->SetActive(false);
     if (AudioManager* a = audioManager ? audioManager : AudioManager::Instance) a->SoundPlayOneShot(4);

@@ -1,5 +1,6 @@
 #include "player/Player.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -7,6 +8,7 @@
 #include "core/DataGame.h"
 #include "core/EventDispatcher.h"
 #include "core/GameManager.h"
+#include "core/Tuning.h"
 #include "platform/Debug.h"
 #include "platform/ObjectPool.h"
 #include "platform/Random.h"
@@ -206,22 +208,24 @@ void Player::TouchWall(Vector2 normal, Vector2 point) {
 void Player::TakeDamage(float dam) {
     const ArmorInfo& armour = armorInfos.at(static_cast<size_t>(DataGame::ArmorIdData()));
     float raw = dam - baseArmor;
-    ApplyHit(raw - raw * armour.percentReduceDamShoot, false);
+    // A shot the armour stops entirely does nothing; it never heals.
+    ApplyHit(std::max(0.0f, raw - raw * armour.percentReduceDamShoot), false);
 }
 
 void Player::CloseDamage(float dmg) {
     const ArmorInfo& armour = armorInfos.at(static_cast<size_t>(DataGame::ArmorIdData()));
-    ApplyHit(dmg - armour.percentReduceDamClose * dmg, true);
+    ApplyHit(std::max(0.0f, dmg - armour.percentReduceDamClose * dmg), true);
 }
 
 void Player::ApplyHit(float a, bool contact) {
     float max = playerHealth;
     float cur = playerCurrentHealth;
-    if (dodgeMasterCount > 0 && engine::Random::value() <= dodgeMasterCount / 10.0f) a = 0;
+    const PerkTuning& t = Tuning::Perks();
+    if (dodgeMasterCount > 0 && engine::Random::value() <= dodgeMasterCount * t.dodgePerCount) a = 0;
     if (isAdrenaline) {
-        if (engine::Random::value() <= 0.2f) a = 0;
-        if (cur / max < 0.3f && gameController)
-            gameController->baseDamage += gameController->baseDamage * 0.2f;
+        if (engine::Random::value() <= t.adrenalineDodge) a = 0;
+        if (cur / max < t.adrenalineLowHealth && gameController)
+            gameController->baseDamage += gameController->baseDamage * t.adrenalineDamage;
     }
     if (heavyArmor > 0) a = a - a * heavyArmorPercent;
 
@@ -248,8 +252,11 @@ void Player::ApplyHit(float a, bool contact) {
     }
     playerCurrentHealth = 0;
     bool playing = gameManager && gameManager->gameState == GameState::Playing;
-    // A shot only kills during play; contact always does, and again on every further touch.
+    // A shot only kills during play; contact kills whatever the state. Either way a body dies once:
+    // touches of a dead body change nothing until the revive brings it back.
     if (!contact && !playing) return;
+    if (dead_) return;
+    dead_ = true;
     if (gameManager) gameManager->gameState = GameState::Lose;
     StartRoutine(DeathRoutine());
     StopShoot();
@@ -283,13 +290,14 @@ void Player::CheckBerserkBuff() {
 }
 
 void Player::GunHeartBuff() {
-    playerHealth += playerHealth * 10 / 100;
-    if (gameController) gameController->baseDamage += gameController->baseDamage * 10 / 100;
+    const PerkTuning& t = Tuning::Perks();
+    playerHealth += playerHealth * t.gunHeartHealth;
+    if (gameController) gameController->baseDamage += gameController->baseDamage * t.gunHeartDamage;
 }
 
 void Player::SideWinderShotPerk() {
     isSideWinderShot = true;
-    if (gameController) gameController->baseDamage += gameController->baseDamage * 0.2f * 2;
+    if (gameController) gameController->baseDamage += gameController->baseDamage * Tuning::Perks().sideWinderDamage;
 }
 
 void Player::BouncyWallsBuff() {
@@ -331,6 +339,7 @@ engine::Routine Player::DeathRoutine() {
 }
 
 void Player::ReviveAnim() {
+    dead_ = false;
     EventDispatcherExtension::PostEvent(this, EventID::EnableJoystick);
     if (audioManager) audioManager->SoundPlayOneShot(3);
     EventDispatcherExtension::PostEvent(this, EventID::Moveable);
@@ -402,6 +411,11 @@ void Player::savePerk() {
 
 void Player::CopyPerks(const PlayerInfo& record) {
     CopyPerkBlock(*this, record);
+    // The walk speed lives on the movement, made afresh with every map: the perk's raises come back
+    // from its count.
+    const PerkTuning& t = Tuning::Perks();
+    if (PlayerMovement* m = movement ? movement : entity()->GetComponent<PlayerMovement>())
+        m->moveSpeed *= PerkTuning::Stepped(speedUpCount, t.speedUpFirst, t.speedUpNext, t.speedUpCap);
 }
 
 void Player::ActivePartRenderers() {

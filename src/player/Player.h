@@ -170,6 +170,8 @@ public:
     void PlayHealFx();
     void PlayHealPerkFx();
     void ReviveAnim();
+    // The death routine has run and no revive has followed.
+    bool dead() const { return dead_; }
 
     // The run controller's view of the character.
     engine::Entity* CharacterEntity() override { return entity(); }
@@ -188,6 +190,7 @@ public:
     void OnDestroy() override;
 
 private:
+    bool dead_ = false;
     // Shared by both intakes: a is the damage after the armour step.
     void ApplyHit(float a, bool contact);
     void SetBars(float fraction);

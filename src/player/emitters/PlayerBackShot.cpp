@@ -6,17 +6,7 @@
 #include "player/emitters/PlayerNormalShot.h"
 #include "run/GameController.h"
 
-namespace {
-void BigSpeed() { ReduceSharedAttackDelay(0.3f); }
-void SmallSpeed() { ReduceSharedAttackDelay(0.1f); }
-}  // namespace
-
 void PlayerBackShot::OnEnable() {
-    using Observer::Callback;
-    Observer::EventDispatcherExtension::RegisterListener(this, EventID::SetUpBigAttackSpeedPlayer,
-                                                         Callback([] { BigSpeed(); }));
-    Observer::EventDispatcherExtension::RegisterListener(this, EventID::SetUpSmallAttackSpeedPlayer,
-                                                         Callback([] { SmallSpeed(); }));
     gameController = GameController::Instance;
     player = Player::Instance;
     bCorotine = StartRoutine(Fire());

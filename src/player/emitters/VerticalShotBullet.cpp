@@ -10,11 +10,6 @@
 #include "run/GameController.h"
 
 void VerticalShotBullet::OnEnable() {
-    using Observer::Callback;
-    Observer::EventDispatcherExtension::RegisterListener(this, EventID::SetUpBigAttackSpeedPlayer,
-                                                         Callback([] { ReduceSharedAttackDelay(0.3f); }));
-    Observer::EventDispatcherExtension::RegisterListener(this, EventID::SetUpSmallAttackSpeedPlayer,
-                                                         Callback([] { ReduceSharedAttackDelay(0.1f); }));
     gameController = GameController::Instance;
     player = Player::Instance;
     vCorotine = StartRoutine(Fire());
