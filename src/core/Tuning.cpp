@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 
 #include "core/RecordJson.h"
@@ -19,7 +20,9 @@ struct NonNegative {
     void operator()(const char* name, T& value) {
         if constexpr (std::is_arithmetic_v<T>) {
             const double v = static_cast<double>(value);
-            if (!std::isfinite(v) || v < 0)
+            const bool signedOk = std::string_view(name) == "feetOffsetY" || std::string_view(name) == "feetOffsetX";
+            if (!std::isfinite(v)) throw RecordError(fmt::format("{}: {}: must be a finite number", file, name));
+            if (v < 0 && !signedOk)
                 throw RecordError(fmt::format("{}: {}: {} must be a number of 0 or more", file, name, v));
         }
     }

@@ -129,13 +129,31 @@ struct RunTuning {
     }
 };
 
-// The character's body.
+// The character: its body and damage intake, and the movement values of its template (docs/movement.md
+// says why they are what they are).
 struct PlayerTuning {
     float baseArmor = 5;           // flat amount taken off every shot
     float playerHealth = 100;      // maximum health before the run record sets it
     float knockBackDuration = 1;   // seconds
     float knockbackPower = 100;
-    float lifeStealHealth = 1;     // Life Steal: health per enemy killed
+    // Body: a circle as tall as the torso picture.
+    float bodyRadius = 0.3f;
+    // Running: 0.0002 x moveSpeed per step against a drag of 0.001 x extraDrag of the speed per step
+    // settles at 0.2 x moveSpeed / extraDrag = 6 units per second, reached in about half a second.
+    float moveSpeed = 1200;
+    float extraDrag = 40;
+    float extraAngularDrag = 40;
+    float airControl = 0.3f;
+    // Jumping: 0.01 x upForce is the take-off speed, 10 (the speed limit) here.
+    float upForce = 1000;
+    float sideForce = 1;
+    // The extra pull grows over the first half second in the air.
+    float gravityForce = 10;
+    float exponent = 1;
+    // Feet circle at the soles: the legs hold the body's centre about 0.5 over the floor.
+    float feetOffsetX = 0;
+    float feetOffsetY = -0.45f;  // below the centre; the only tuning value that is negative
+    float checkRadius = 0.1f;
 
     template <typename V>
     void Visit(V& v) {
@@ -143,7 +161,18 @@ struct PlayerTuning {
         v("playerHealth", playerHealth);
         v("knockBackDuration", knockBackDuration);
         v("knockbackPower", knockbackPower);
-        v("lifeStealHealth", lifeStealHealth);
+        v("bodyRadius", bodyRadius);
+        v("moveSpeed", moveSpeed);
+        v("extraDrag", extraDrag);
+        v("extraAngularDrag", extraAngularDrag);
+        v("airControl", airControl);
+        v("upForce", upForce);
+        v("sideForce", sideForce);
+        v("gravityForce", gravityForce);
+        v("exponent", exponent);
+        v("feetOffsetX", feetOffsetX);
+        v("feetOffsetY", feetOffsetY);
+        v("checkRadius", checkRadius);
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "core/DataAssets.h"
 #include "core/DataGame.h"
+#include "core/Tuning.h"
 #include "core/EventDispatcher.h"
 #include "core/GameManager.h"
 #include "core/GameStorage.h"
@@ -136,11 +137,12 @@ void MenuController::ResetPerk() {
         engine::Debug::LogError("MenuController: the player data holds no player record to reset");
         return;
     }
-    r->playerHealth = kRunHealth;
-    r->playerCurrentHealth = kRunHealth;
-    r->playerBaseDamage = kRunBaseDamage;
-    r->delayAttackSpeedTime = kRunAttackDelay;
-    r->speedPlayerBullet = kRunBulletSpeed;
+    const RunTuning& t = Tuning::Run();
+    r->playerHealth = t.newRunHealth;
+    r->playerCurrentHealth = t.newRunHealth;
+    r->playerBaseDamage = t.newRunBaseDamage;
+    r->delayAttackSpeedTime = t.newRunAttackDelay;
+    r->speedPlayerBullet = t.newRunBulletSpeed;
     // A run always starts at the first experience level of the first wave, whatever wave is current.
     if (!waveInfos.empty() && !waveInfos[0].ExpInLv.empty() && !waveInfos[0].ExpToPassLv.empty()) {
         r->expAmount = waveInfos[0].ExpInLv[0];

@@ -34,6 +34,10 @@ PlayerInfo& GameController::Record() const { return *gameManager->playerInfo; }
 
 void GameController::Awake() {
     if (!Instance) Instance = this;
+    const RunTuning& t = Tuning::Run();
+    baseDamage = t.baseDamage;
+    expAmount = t.expAmount;
+    speedPlayerBullet = t.speedPlayerBullet;
     auto& bus = EventDispatcher::Instance();
     bus.RegisterListener(EventID::UpdateEnemyAmount, Callback(this, &GameController::UpdateEnemyAmount));
     bus.RegisterListener(EventID::OnPlayerWin, Callback(this, &GameController::OnPlayerWin));
@@ -191,7 +195,7 @@ void GameController::UpdateEnemyAmount() {
 }
 
 engine::Routine GameController::WinStateRoutine() {
-    co_await engine::WaitSeconds(0.6f);
+    co_await engine::WaitSeconds(Tuning::Run().winStateDelay);
     // A character that died meanwhile cannot win the map.
     if (gameManager && gameManager->gameState != GameState::Lose) gameManager->gameState = GameState::Win;
 }

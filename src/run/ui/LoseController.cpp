@@ -1,6 +1,7 @@
 #include "run/ui/LoseController.h"
 
 #include "core/DataGame.h"
+#include "core/Tuning.h"
 #include "core/EventDispatcher.h"
 #include "core/GameManager.h"
 #include "platform/Debug.h"
@@ -121,7 +122,7 @@ void LoseController::OnReviveVideoCompleted() {
     bus.PostEvent(EventID::SetUpTypeShoot);
     if (!player) player = Player::Instance;
     if (player) {
-        player->playerCurrentHealth += player->playerHealth * kReviveHealPercent / 100;
+        player->playerCurrentHealth += player->playerHealth * Tuning::Run().reviveHealPercent / 100;
         player->HealPerkBarAdd();
     }
     bus.PostEvent(EventID::HealPerkFx);

@@ -18,8 +18,6 @@ class Player;
 
 class LoseController : public engine::Component {
 public:
-    static constexpr float kReviveHealPercent = 80;
-
     GameManager* gameManager = nullptr;        // cached at the first frame
     GameController* gameController = nullptr;  // cached at the first frame
     Player* player = nullptr;                  // cached at the first frame
