@@ -32,21 +32,6 @@ MenuController* MenuController::Instance = nullptr;
 
 namespace {
 
-// Clears every perk flag, counter and percentage of a record: the fields from canGrabWall through
-// smallCritChance, whatever their number, so a perk added to that block is reset too.
-class PerkBlockReset {
-public:
-    template <typename T>
-    void operator()(std::string_view name, T& field) {
-        if (name == "canGrabWall") inside_ = true;
-        if (inside_) field = T{};
-        if (name == "smallCritChance") inside_ = false;
-    }
-
-private:
-    bool inside_ = false;
-};
-
 // The perks a recording run shows from its first frame.
 void GrantPerks(PlayerInfo* r, std::initializer_list<bool PlayerInfo::*> perks) {
     if (!r) return;
@@ -153,8 +138,7 @@ void MenuController::ResetPerk() {
     r->currentEXP = 0;
     DataGame::CurrentCoinData(0);
     DataGame::ExpLevelidData(0);
-    PerkBlockReset reset;
-    r->Visit(reset);
+    r->perks() = PerkState{};
     r->itemsPosRandom.clear();
     r->activePerksId.clear();
     r->descriptionsPerksId.clear();

@@ -48,58 +48,6 @@ PlayerInfo* RunRecord(GameManager* gm) {
     return &gm->playerData->playerInfos[0];
 }
 
-// The 26 flags and 21 counters, one to one, in either direction.
-template <typename A, typename B>
-void CopyPerkBlock(A& to, const B& from) {
-    to.canGrabWall = from.canGrabWall;
-    to.TitanShield = from.TitanShield;
-    to.isLifeSteal = from.isLifeSteal;
-    to.isAdrenaline = from.isAdrenaline;
-    to.isTimeStop = from.isTimeStop;
-    to.isJetpack = from.isJetpack;
-    to.isPoisonShot = from.isPoisonShot;
-    to.isFireShot = from.isFireShot;
-    to.isBackShot = from.isBackShot;
-    to.isMultipleShot = from.isMultipleShot;
-    to.isVerticalShot = from.isVerticalShot;
-    to.isBuckShot = from.isBuckShot;
-    to.isDoubleBarrel = from.isDoubleBarrel;
-    to.isFlamethrower = from.isFlamethrower;
-    to.isTripleJump = from.isTripleJump;
-    to.isBulletTime = from.isBulletTime;
-    to.isIceShots = from.isIceShots;
-    to.isFreezeShot = from.isFreezeShot;
-    to.isBouncyWalls = from.isBouncyWalls;
-    to.isSideWinderShot = from.isSideWinderShot;
-    to.isRevenge = from.isRevenge;
-    to.isChainShot = from.isChainShot;
-    to.isFocusShot = from.isFocusShot;
-    to.isCrossShot = from.isCrossShot;
-    to.isZap = from.isZap;
-    to.isDeathBlast = from.isDeathBlast;
-    to.speedUpCount = from.speedUpCount;
-    to.maxHpUpCount = from.maxHpUpCount;
-    to.bandAidCounter = from.bandAidCounter;
-    to.bandAidPercent = from.bandAidPercent;
-    to.combatMedicCounter = from.combatMedicCounter;
-    to.heavyArmor = from.heavyArmor;
-    to.heavyArmorPercent = from.heavyArmorPercent;
-    to.gunHeartCount = from.gunHeartCount;
-    to.berserkCount = from.berserkCount;
-    to.dodgeMasterCount = from.dodgeMasterCount;
-    to.fastLearnerCount = from.fastLearnerCount;
-    to.fastShotCount = from.fastShotCount;
-    to.DeathIceCount = from.DeathIceCount;
-    to.bigAttackSpeedUpCount = from.bigAttackSpeedUpCount;
-    to.smallAttackSpeedUpCount = from.smallAttackSpeedUpCount;
-    to.bigAttackUpCount = from.bigAttackUpCount;
-    to.smallAttackUpCount = from.smallAttackUpCount;
-    to.bigCritUpCount = from.bigCritUpCount;
-    to.bigCritChance = from.bigCritChance;
-    to.smallCritUpCount = from.smallCritUpCount;
-    to.smallCritChance = from.smallCritChance;
-}
-
 void SetActive(const engine::EntityRef& e, bool on) {
     if (engine::Entity* x = e.get()) x->SetActive(on);
 }
@@ -406,11 +354,11 @@ void Player::savePerk() {
     }
     if (attack) rec->delayAttackSpeedTime = attack->delayShotTime;
     if (LevelSystem::Instance) rec->currentEXP = LevelSystem::Instance->currentExp;
-    CopyPerkBlock(*rec, *this);
+    rec->perks() = perks();
 }
 
 void Player::CopyPerks(const PlayerInfo& record) {
-    CopyPerkBlock(*this, record);
+    perks() = record.perks();
     // The walk speed lives on the movement, made afresh with every map: the perk's raises come back
     // from its count.
     const PerkTuning& t = Tuning::Perks();

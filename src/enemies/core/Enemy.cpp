@@ -102,6 +102,8 @@ void Enemy::Start() {
     enemyPatrol = entity()->GetComponent<EnemyPatrol>();
     movementHV = entity()->GetComponent<EnemyMovementHV>();
     enemyFlying = entity()->GetComponent<EnemyFlying>();
+    movers_.clear();
+    entity()->GetComponents<EnemyMover>(movers_);
     if (!chainShot) chainShot = entity()->GetComponentInChildren<ChainShot>(true);
     if (!skeletonAnimation)  // a template may add its puppet after this component
         skeletonAnimation = entity()->GetComponentInChildren<engine::SkeletonAnimation>(true);
@@ -140,16 +142,10 @@ void Enemy::TakeDamage(float dam) {
         focusStamped_ = true;
     }
 
-    if (player->isFreezeShot && ActiveHere()) {
-        if (enemyPatrol) enemyPatrol->FreezeShotActive();
-        if (movementHV) movementHV->StartRoutine(movementHV->FreezeShotA());
-        if (enemyFlying) enemyFlying->StartRoutine(enemyFlying->FreezeShotA());
-    }
-    if (player->isIceShots && ActiveHere()) {
-        if (enemyPatrol) enemyPatrol->IceShotsActive();
-        if (movementHV) movementHV->StartRoutine(movementHV->IceShotsA());
-        if (enemyFlying) enemyFlying->StartRoutine(enemyFlying->IceShotsA());
-    }
+    if (player->isFreezeShot && ActiveHere())
+        for (EnemyMover* m : movers_) m->FreezeShotActive();
+    if (player->isIceShots && ActiveHere())
+        for (EnemyMover* m : movers_) m->IceShotsActive();
 
     // Three independent rolls, applied in this order.
     if (Rolls(baseCritChance)) dam += dam * damCritPercent;
