@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "core/DataAssets.h"
+#include "core/Tuning.h"
 #include "enemies/core/Enemy.h"
 #include "platform/Debug.h"
 #include "platform/Entity.h"
@@ -495,6 +496,7 @@ void CheckMap(const TiledMap& map, const WaveInfo& info, size_t level, engine::S
 ContentReport ContentCheck::Run(engine::Scene& scratch) {
     ContentReport report;
     for (const std::string& p : DataAssets::CheckAll()) report.problems.push_back(p);
+    for (const std::string& p : Tuning::CheckAll()) report.problems.push_back(p);
     {
         AdsSettings settings;
         std::vector<std::string> adProblems;

@@ -6,8 +6,9 @@
 
 #include "core/RecordJson.h"
 
-class PlayerInfo {
-public:
+// The perk flags and counters of a run: the run record holds them between maps and the character holds
+// the live copy. One field list serves both, so the save file's keys and their order are written once.
+struct PerkState {
     // Perk flags.
     bool canGrabWall = false;
     bool TitanShield = false;
@@ -57,29 +58,6 @@ public:
     float bigCritChance = 0;
     int smallCritUpCount = 0;
     float smallCritChance = 0;
-    // State carried from map to map.
-    float playerHealth = 0;
-    float playerCurrentHealth = 0;
-    float playerBaseDamage = 0;
-    float expAmount = 0;
-    float delayAttackSpeedTime = 0;
-    float speedPlayerBullet = 0;
-    float experience = 0;
-    float currentEXP = 0;
-    std::vector<int> itemsPosRandom;
-    std::vector<int> activePerksId;
-    std::vector<std::string> descriptionsPerksId;
-    // Permanent stat upgrades (fractions).
-    float dmgCritPercent = 0;
-    float armorPercent = 0;
-    float jumpPercent = 0;
-    float hpRegenPercent = 0;
-    float reflectPercent = 0;
-    float critPercent = 0;
-    float speedPercent = 0;
-    float hpPercent = 0;
-    float attackSpdPercent = 0;
-    float dmgPercent = 0;
 
     template <typename V>
     void Visit(V& v) {
@@ -130,6 +108,41 @@ public:
         v("bigCritChance", bigCritChance);
         v("smallCritUpCount", smallCritUpCount);
         v("smallCritChance", smallCritChance);
+    }
+
+    PerkState& perks() { return *this; }
+    const PerkState& perks() const { return *this; }
+};
+
+class PlayerInfo : public PerkState {
+public:
+    // State carried from map to map.
+    float playerHealth = 0;
+    float playerCurrentHealth = 0;
+    float playerBaseDamage = 0;
+    float expAmount = 0;
+    float delayAttackSpeedTime = 0;
+    float speedPlayerBullet = 0;
+    float experience = 0;
+    float currentEXP = 0;
+    std::vector<int> itemsPosRandom;
+    std::vector<int> activePerksId;
+    std::vector<std::string> descriptionsPerksId;
+    // Permanent stat upgrades (fractions).
+    float dmgCritPercent = 0;
+    float armorPercent = 0;
+    float jumpPercent = 0;
+    float hpRegenPercent = 0;
+    float reflectPercent = 0;
+    float critPercent = 0;
+    float speedPercent = 0;
+    float hpPercent = 0;
+    float attackSpdPercent = 0;
+    float dmgPercent = 0;
+
+    template <typename V>
+    void Visit(V& v) {
+        PerkState::Visit(v);
         v("playerHealth", playerHealth);
         v("playerCurrentHealth", playerCurrentHealth);
         v("playerBaseDamage", playerBaseDamage);

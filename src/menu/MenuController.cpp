@@ -6,6 +6,7 @@
 
 #include "core/DataAssets.h"
 #include "core/DataGame.h"
+#include "core/Tuning.h"
 #include "core/EventDispatcher.h"
 #include "core/GameManager.h"
 #include "core/GameStorage.h"
@@ -30,21 +31,6 @@ using engine::WaitSeconds;
 MenuController* MenuController::Instance = nullptr;
 
 namespace {
-
-// Clears every perk flag, counter and percentage of a record: the fields from canGrabWall through
-// smallCritChance, whatever their number, so a perk added to that block is reset too.
-class PerkBlockReset {
-public:
-    template <typename T>
-    void operator()(std::string_view name, T& field) {
-        if (name == "canGrabWall") inside_ = true;
-        if (inside_) field = T{};
-        if (name == "smallCritChance") inside_ = false;
-    }
-
-private:
-    bool inside_ = false;
-};
 
 // The perks a recording run shows from its first frame.
 void GrantPerks(PlayerInfo* r, std::initializer_list<bool PlayerInfo::*> perks) {
@@ -87,6 +73,8 @@ void MenuController::Start() {
     ResetPerk();
     SetCoinText(DataGame::CoinData());
     if (engine::UiText* t = crystalTxt.get()) t->SetText(std::to_string(DataGame::CrystalData()));
+    // The shown balance: the next count-up climbs from here.
+    gameManager->currentCrystal = DataGame::CrystalData();
 
     bus.RegisterListener(EventID::UpdateCoinPlusTxt,
                          Observer::Callback(this, &MenuController::OnUpdateCoinPlus));
@@ -134,11 +122,12 @@ void MenuController::ResetPerk() {
         engine::Debug::LogError("MenuController: the player data holds no player record to reset");
         return;
     }
-    r->playerHealth = kRunHealth;
-    r->playerCurrentHealth = kRunHealth;
-    r->playerBaseDamage = kRunBaseDamage;
-    r->delayAttackSpeedTime = kRunAttackDelay;
-    r->speedPlayerBullet = kRunBulletSpeed;
+    const RunTuning& t = Tuning::Run();
+    r->playerHealth = t.newRunHealth;
+    r->playerCurrentHealth = t.newRunHealth;
+    r->playerBaseDamage = t.newRunBaseDamage;
+    r->delayAttackSpeedTime = t.newRunAttackDelay;
+    r->speedPlayerBullet = t.newRunBulletSpeed;
     // A run always starts at the first experience level of the first wave, whatever wave is current.
     if (!waveInfos.empty() && !waveInfos[0].ExpInLv.empty() && !waveInfos[0].ExpToPassLv.empty()) {
         r->expAmount = waveInfos[0].ExpInLv[0];
@@ -149,8 +138,7 @@ void MenuController::ResetPerk() {
     r->currentEXP = 0;
     DataGame::CurrentCoinData(0);
     DataGame::ExpLevelidData(0);
-    PerkBlockReset reset;
-    r->Visit(reset);
+    r->perks() = PerkState{};
     r->itemsPosRandom.clear();
     r->activePerksId.clear();
     r->descriptionsPerksId.clear();
@@ -517,6 +505,8 @@ engine::Routine MenuController::CountCrystalsUp() {
     for (;;) {
         if (shown > DataGame::CrystalData()) {
             if (engine::UiText* t = crystalTxt.get()) t->SetText(std::to_string(DataGame::CrystalData()));
+            // Whoever changes the balance next need not say what was shown: this is it.
+            if (gameManager) gameManager->currentCrystal = DataGame::CrystalData();
             co_return;
         }
         if (engine::UiText* t = crystalTxt.get()) t->SetText(std::to_string(shown));

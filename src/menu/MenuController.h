@@ -48,11 +48,7 @@ public:
     static constexpr engine::Vector2 kCoinMinusFrom{134.7f, -33};
     static constexpr engine::Vector2 kCoinMinusTo{134.7f, -63};
     static constexpr float kSlideTime = 0.5f;
-    // Values a run starts from.
-    static constexpr float kRunHealth = 500;
-    static constexpr float kRunBaseDamage = 50;
-    static constexpr float kRunAttackDelay = 0.4f;
-    static constexpr float kRunBulletSpeed = 40;
+    // The values a run starts from are in assets/data/RunTuning.json.
     static constexpr int kEnergyShownMax = 25;
     static constexpr const char* kPlayStartAnimation = "Start_static";
 

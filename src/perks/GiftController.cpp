@@ -44,18 +44,56 @@ void GiftController::OnEnable() {
 }
 
 void GiftController::OnDisable() {
+    if (engine::Entity* notice = videoNotice.get()) notice->SetActive(false);
     // Turning the banner on again lets its own component decide whether it shows.
     if (RunContext* run = RunContext::Find(scene()))
         if (engine::Entity* banner = run->banner.get()) banner->SetActive(true);
 }
 
 void GiftController::Offer(void (*grant)()) {
-    if (isWatchVideo) {
-        if (AdlinkBridge::instance) AdlinkBridge::instance->ShowRewarAdsAdlink([grant] { grant(); }, nullptr);
-    } else {
+    if (!isWatchVideo) {
         grant();
+        CloseGiftPanel();
+        return;
     }
-    CloseGiftPanel();
+    if (waitingVideo_) return;  // one video at a time
+    // The panel stays until the video closes: a video that cannot be shown leaves the gifts on offer.
+    engine::ComponentRef<GiftController> self(this);
+    auto completed = [self, grant] {
+        grant();
+        if (GiftController* g = self.get()) g->CloseAfterVideo();
+    };
+    auto closedEarly = [self] {
+        if (GiftController* g = self.get()) g->CloseAfterVideo();
+    };
+    auto unavailable = [self] {
+        if (GiftController* g = self.get()) g->ShowVideoUnavailable();
+    };
+    if (AdlinkBridge::instance && AdlinkBridge::instance->ShowRewarAdsAdlink(completed, closedEarly, unavailable))
+        waitingVideo_ = true;
+    else
+        ShowVideoUnavailable();
+}
+
+void GiftController::CloseAfterVideo() {
+    waitingVideo_ = false;
+    if (entity()->activeSelf()) CloseGiftPanel();
+}
+
+void GiftController::ShowVideoUnavailable() {
+    waitingVideo_ = false;
+    engine::Debug::Log("GiftController: no gift video to show");
+    engine::Entity* notice = videoNotice.get();
+    if (!notice || !entity()->activeInHierarchy()) return;
+    notice->SetActive(true);
+    StopRoutine(noticeRoutine_);
+    noticeRoutine_ = StartRoutine(HideNoticeLater());
+}
+
+engine::Routine GiftController::HideNoticeLater() {
+    // Real time: the panel holds the fight paused.
+    co_await engine::WaitRealSeconds(kNoticeSeconds);
+    if (engine::Entity* notice = videoNotice.get()) notice->SetActive(false);
 }
 
 // The icons are the ones the roll posts for the same perk, so the pause screen shows what was taken.
@@ -122,8 +160,12 @@ void GiftController::CombatMedic() {
 
 void GiftController::CloseGiftPanel() {
     auto& bus = EventDispatcher::Instance();
-    bus.PostEvent(EventID::Moveable);
-    if (GameManager::Instance) GameManager::Instance->gameState = GameState::Win;
+    GameManager* hub = GameManager::Instance;
+    // A dead character stays dead: the defeat screen has the run.
+    if (!hub || hub->gameState != GameState::Lose) {
+        bus.PostEvent(EventID::Moveable);
+        if (hub) hub->gameState = GameState::Win;
+    }
     engine::Time::timeScale = 1;
     entity()->SetActive(false);
     if (AudioManager* a = audioManager ? audioManager : AudioManager::Instance) a->SoundPlayOneShot(4);

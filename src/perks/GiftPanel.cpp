@@ -109,6 +109,22 @@ GiftController* BuildGiftPanel(Entity* canvas, const GiftPanelConfig& config) {
         }
     }
 
+    if (config.isWatchVideo) {
+        engine::UiText* notice = Text(holder, "VideoUnavailable", GiftController::kUnavailableText, {0, -330},
+                                      {width - 100, 50}, 34, Color(1, 0.85f, 0.4f, 1));
+        notice->entity()->SetActive(false);
+        ctl->videoNotice = notice->entity()->ref();
+        Entity* skip = engine::CreateUiElement(root, "NoThanks", {0, -470}, {320, 90});
+        auto* face = skip->AddComponent<engine::UiImage>();
+        face->SetSprite(PerkArt::ButtonFace(Color(0.45f, 0.47f, 0.55f, 1)));
+        face->SetType(engine::UiImage::Type::Sliced);
+        face->border = {30, 30, 30, 30};
+        skip->AddComponent<engine::Button>()->onClick.AddListener([ctl] {
+            if (!ctl->waitingForVideo()) ctl->CloseGiftPanel();
+        });
+        Text(skip, "Label", "NO THANKS", {0, 2}, {300, 70}, 38);
+        ctl->skipBtn = skip->ref();
+    }
     (config.isWatchVideo ? s_videoPanel : s_freePanel) = root->ref();
     root->SetActive(false);
     return ctl;

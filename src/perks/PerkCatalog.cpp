@@ -120,6 +120,40 @@ constexpr PerkId kFaces[kReelCount][kReelCards] = {
 
 }  // namespace
 
+// The descriptions the unique perks post to the run record, in reel-position order.
+const char* const kUniqueDescriptions[kUniquePerkCount] = {
+    "CrossShot: 4 additional bullets Cross Enemy",
+    "Double Barrel: Shoot two parallel bullets",
+    "Vertical Shot: shot two direction up and down",
+    "Back Shots: Shot from the back",
+    "Multiple Shot: Shoot 2 bullets in short time",
+    "Fire Shot: deal fire damage every second",
+    "Poison Shot: Deal Poison damage every second",
+    "SideWinders Shot: two additional small bullet",
+    "Flamethrowers: jet of fire",
+    "Ice Shot",
+    "Death Blast explode",
+    "Death Iced Explode",
+    "Bouncy Walls: Bounce between walls",
+};
+
+const char* UniqueDescription(int index) {
+    if (index < 0 || index >= kUniquePerkCount) throw std::out_of_range("no unique perk " + std::to_string(index));
+    return kUniqueDescriptions[index];
+}
+
+std::string IconTooltip(int icon) {
+    if (icon >= 0 && icon < kUniquePerkCount) return UniqueDescription(icon);
+    // The repeatable perks' icons; Heal and Crit Up share one.
+    std::string text;
+    for (const PerkInfo& p : kPerks) {
+        if (p.icon != icon || IsUnique(p.id)) continue;
+        if (!text.empty()) text += " / ";
+        text += std::string(p.title) + ": " + p.line;
+    }
+    return text;
+}
+
 const PerkInfo& Perk(PerkId id) {
     const int i = static_cast<int>(id);
     if (i < 0 || i >= kPerkCount) throw std::out_of_range("no perk " + std::to_string(i));

@@ -3,6 +3,7 @@
 // (the card's colour family), the pause-screen icon it posts and whether taking it again still does
 // something. Which perk sits on which card of which reel is here too, so the reels stay data.
 #include <array>
+#include <string>
 #include <string_view>
 
 class SlotMachineManager;
@@ -78,6 +79,11 @@ struct PerkInfo {
 };
 
 const PerkInfo& Perk(PerkId id);
+// The text a unique perk (reel index 0..12) posts with UpdateDescriptions when taken.
+const char* UniqueDescription(int index);
+// The pause screen's tooltip of an icon id posted with UpdateActivePerks: the unique perk's description,
+// or the title and line of the repeatable perks that post it; empty for an id no perk posts.
+std::string IconTooltip(int icon);
 inline const PerkInfo& Perk(int index) {
     return Perk(static_cast<PerkId>(index));
 }

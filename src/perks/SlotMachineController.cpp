@@ -64,7 +64,7 @@ void SlotMachineController::OnEnable() {
     Observer::EventDispatcher::Instance().PostEvent(EventID::Unmoveable);
     if (firstActivation_) {
         firstActivation_ = false;
-        if (gameManager) gameManager->gameState = GameState::Pausing;
+        if (gameManager && gameManager->gameState != GameState::Lose) gameManager->gameState = GameState::Pausing;
         ShrinkTexts();
     } else {
         RestoreLayout();

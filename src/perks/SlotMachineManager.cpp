@@ -4,6 +4,7 @@
 
 #include "core/EventDispatcher.h"
 #include "core/GameManager.h"
+#include "core/Tuning.h"
 #include "perks/PerkCatalog.h"
 #include "perks/PerkEffects.h"
 #include "perks/SlotMachineController.h"
@@ -54,7 +55,7 @@ void SlotMachineManager::Bind() {
 
 void SlotMachineManager::OnEnable() {
     Bind();
-    if (gameManager) gameManager->gameState = GameState::Pausing;
+    if (gameManager && gameManager->gameState != GameState::Lose) gameManager->gameState = GameState::Pausing;
     if (player) player->StopShoot();
 }
 
@@ -63,12 +64,12 @@ void SlotMachineManager::OnDisable() {
 }
 
 template <typename Effect>
-void SlotMachineManager::TakeUnique(int index, const char* description, Effect&& effect,
+void SlotMachineManager::TakeUnique(int index, Effect&& effect,
                                     bool rechooseBullet) {
     Bind();
     RandomPosOnly = index * kCardSpacing;
     perkId = index;
-    Post(EventID::UpdateDescriptions, description);
+    Post(EventID::UpdateDescriptions, std::string(UniqueDescription(index)));
     if (player) effect(*player);
     if (rechooseBullet) Post(EventID::SetUpBulletType);
     Post(EventID::UpdatePerksPosRandom, RandomPosOnly);
@@ -77,46 +78,43 @@ void SlotMachineManager::TakeUnique(int index, const char* description, Effect&&
 }
 
 void SlotMachineManager::CrossShot() {
-    TakeUnique(
-        0, "CrossShot: 4 additional bullets Cross Enemy", [](Player& p) { p.isCrossShot = true; }, true);
+    TakeUnique(0, [](Player& p) { p.isCrossShot = true; }, true);
 }
 void SlotMachineManager::DoubleBarrel() {
-    TakeUnique(1, "Double Barrel: Shoot two parallel bullets", [](Player& p) { p.isDoubleBarrel = true; });
+    TakeUnique(1, [](Player& p) { p.isDoubleBarrel = true; });
 }
 void SlotMachineManager::VerticalShot() {
-    TakeUnique(2, "Vertical Shot: shot two direction up and down",
-               [](Player& p) { p.isVerticalShot = true; });
+    TakeUnique(2, [](Player& p) { p.isVerticalShot = true; });
 }
 void SlotMachineManager::BackShot() {
-    TakeUnique(3, "Back Shots: Shot from the back", [](Player& p) { p.isBackShot = true; });
+    TakeUnique(3, [](Player& p) { p.isBackShot = true; });
 }
 void SlotMachineManager::MultipleShot() {
-    TakeUnique(4, "Multiple Shot: Shoot 2 bullets in short time", [](Player& p) { p.isMultipleShot = true; });
+    TakeUnique(4, [](Player& p) { p.isMultipleShot = true; });
 }
 void SlotMachineManager::FireShot() {
-    TakeUnique(5, "Fire Shot: deal fire damage every second", [](Player& p) { p.isFireShot = true; });
+    TakeUnique(5, [](Player& p) { p.isFireShot = true; });
 }
 void SlotMachineManager::PoisonShot() {
-    TakeUnique(6, "Poison Shot: Deal Poison damage every second", [](Player& p) { p.isPoisonShot = true; });
+    TakeUnique(6, [](Player& p) { p.isPoisonShot = true; });
 }
 void SlotMachineManager::SideWinderShot() {
-    TakeUnique(7, "SideWinders Shot: two additional small bullet", [](Player& p) { p.SideWinderShotPerk(); });
+    TakeUnique(7, [](Player& p) { p.SideWinderShotPerk(); });
 }
 void SlotMachineManager::FlamethrowerS() {
-    TakeUnique(8, "Flamethrowers: jet of fire", [](Player& p) { p.isFlamethrower = true; });
+    TakeUnique(8, [](Player& p) { p.isFlamethrower = true; });
 }
 void SlotMachineManager::IceShots() {
-    TakeUnique(9, "Ice Shot", [](Player& p) { p.IceShotsPerk(); });
+    TakeUnique(9, [](Player& p) { p.IceShotsPerk(); });
 }
 void SlotMachineManager::DeathBlastt() {
-    TakeUnique(10, "Death Blast explode", [](Player& p) { p.DeathBlastBuff(); });
+    TakeUnique(10, [](Player& p) { p.DeathBlastBuff(); });
 }
 void SlotMachineManager::DeathIceExplode() {
-    TakeUnique(11, "Death Iced Explode", [](Player& p) { p.DeathIceCount += 1; });
+    TakeUnique(11, [](Player& p) { p.DeathIceCount += 1; });
 }
 void SlotMachineManager::BouncyWalls() {
-    TakeUnique(
-        12, "Bouncy Walls: Bounce between walls", [](Player& p) { p.BouncyWallsBuff(); }, true);
+    TakeUnique(12, [](Player& p) { p.BouncyWallsBuff(); }, true);
 }
 
 void SlotMachineManager::HealPerk() {
@@ -151,12 +149,14 @@ void SlotMachineManager::PlayerSpeedUp() {
     Bind();
     if (player) {
         player->speedUpCount += 1;
-        // The speed lives on the movement, which the next map builds afresh: only the count carries over.
+        // The speed lives on the movement, which the next map builds afresh; the character raises it
+        // again from the count at every map start.
+        const PerkTuning& t = Tuning::Perks();
         if (PlayerMovement* m = player->movement) {
             if (player->speedUpCount == 1)
-                Raise(m->moveSpeed, 0.2f);
-            else if (player->speedUpCount <= 3)
-                Raise(m->moveSpeed, 0.1f);
+                Raise(m->moveSpeed, t.speedUpFirst);
+            else if (player->speedUpCount <= t.speedUpCap)
+                Raise(m->moveSpeed, t.speedUpNext);
         }
     }
     CloseSlotMachine();
@@ -192,7 +192,7 @@ void SlotMachineManager::CombatMedic() {
 
 void SlotMachineManager::GunHeart() {
     Bind();
-    if (player && player->gunHeartCount <= 5) {
+    if (player && player->gunHeartCount < Tuning::Perks().gunHeartCap) {
         player->gunHeartCount += 1;
         player->GunHeartBuff();
         player->HealPerkBarAdd();
@@ -225,11 +225,13 @@ void SlotMachineManager::FastLearner() {
     Bind();
     if (player) {
         player->fastLearnerCount += 1;
+        // This map's grant; the run controller raises every later map's from the count.
+        const PerkTuning& t = Tuning::Perks();
         if (run) {
             if (player->fastLearnerCount == 1)
-                Raise(run->stats.expAmount, 0.2f);
-            else if (player->fastLearnerCount <= 3)
-                Raise(run->stats.expAmount, 0.1f);
+                Raise(run->stats.expAmount, t.fastLearnerFirst);
+            else if (player->fastLearnerCount <= t.fastLearnerCap)
+                Raise(run->stats.expAmount, t.fastLearnerNext);
         }
     }
     CloseSlotMachine();
@@ -239,7 +241,7 @@ void SlotMachineManager::BigAttackSpeedUp() {
     Bind();
     if (player) {
         player->bigAttackSpeedUpCount += 1;
-        if (player->bigAttackSpeedUpCount <= 1) Post(EventID::SetUpBigAttackSpeedPlayer);
+        if (player->bigAttackSpeedUpCount <= Tuning::Perks().bigAttackSpeedCap) Post(EventID::SetUpBigAttackSpeedPlayer);
     }
     CloseSlotMachine();
 }
@@ -248,7 +250,7 @@ void SlotMachineManager::SmallAttackSpeedUp() {
     Bind();
     if (player) {
         player->smallAttackSpeedUpCount += 1;
-        if (player->smallAttackSpeedUpCount <= 2) Post(EventID::SetUpSmallAttackSpeedPlayer);
+        if (player->smallAttackSpeedUpCount <= Tuning::Perks().smallAttackSpeedCap) Post(EventID::SetUpSmallAttackSpeedPlayer);
     }
     CloseSlotMachine();
 }
@@ -257,7 +259,8 @@ void SlotMachineManager::BigAttackUp() {
     Bind();
     if (player) {
         player->bigAttackUpCount += 1;
-        if (player->bigAttackUpCount <= 3 && run) DamageModel::RaiseBaseDamage(run->stats, 0.3f);
+        const PerkTuning& t = Tuning::Perks();
+        if (player->bigAttackUpCount <= t.bigAttackUpCap && run) DamageModel::RaiseBaseDamage(run->stats, t.bigAttackUp);
     }
     CloseSlotMachine();
 }
@@ -278,8 +281,9 @@ void SlotMachineManager::BigCritUp() {
 void SlotMachineManager::SmallCritUp() {
     Bind();
     if (player) {
+        const PerkTuning& t = Tuning::Perks();
         player->smallCritUpCount += 1;
-        if (player->smallCritUpCount <= 10) player->smallCritChance += 0.1f;
+        if (player->smallCritUpCount <= t.smallCritCap) player->smallCritChance += t.smallCritChance;
     }
     Post(EventID::UpdateActivePerks, 16);
     CloseSlotMachine();
@@ -289,13 +293,14 @@ void SlotMachineManager::CheckFastShot() {
     Bind();
     if (player) {
         player->fastShotCount += 1;
+        const PerkTuning& t = Tuning::Perks();
         if (run) {
             if (player->fastShotCount == 1) {
-                Raise(run->stats.speedPlayerBullet, 0.3f);
-                DamageModel::RaiseBaseDamage(run->stats, 0.1f);
-            } else if (player->fastShotCount <= 3) {
-                Raise(run->stats.speedPlayerBullet, 0.15f);
-                DamageModel::RaiseBaseDamage(run->stats, 0.05f);
+                Raise(run->stats.speedPlayerBullet, t.fastShotBulletFirst);
+                DamageModel::RaiseBaseDamage(run->stats, t.fastShotDamageFirst);
+            } else if (player->fastShotCount <= t.fastShotCap) {
+                Raise(run->stats.speedPlayerBullet, t.fastShotBulletNext);
+                DamageModel::RaiseBaseDamage(run->stats, t.fastShotDamageNext);
             }
         }
     }
@@ -365,8 +370,8 @@ void SlotMachineManager::CloseSlotMachine() {
             p.playerCurrentHealth += p.playerHealth * p.hpRegenPercent;
             if (p.playerCurrentHealth > p.playerHealth) p.playerHealth = p.playerCurrentHealth;
         } else {
-            p.playerCurrentHealth =
-                std::min(p.playerCurrentHealth + p.playerHealth * 10 / 100, p.playerHealth);
+            p.playerCurrentHealth = std::min(
+                p.playerCurrentHealth + p.playerHealth * Tuning::Perks().rollCloseHealPercent / 100, p.playerHealth);
         }
         p.HealPerkBarAdd();
     }
@@ -377,9 +382,13 @@ void SlotMachineManager::CloseSlotMachine() {
 
 engine::Routine SlotMachineManager::CloseRoutine() {
     co_await engine::WaitRealSeconds(0.7f);
-    Post(EventID::Moveable);
     Bind();
-    if (gameManager) gameManager->gameState = GameState::Win;
+    // A character killed (by contact) while the roll was up stays dead: the defeat screen has the run.
+    const bool lost = gameManager && gameManager->gameState == GameState::Lose;
+    if (!lost) {
+        Post(EventID::Moveable);
+        if (gameManager) gameManager->gameState = GameState::Win;
+    }
     // The routine runs on the panel itself, so every step after the panel goes away is done first.
     if (!slotMachineC) slotMachineC = entity()->GetComponent<SlotMachineController>();
     if (slotMachineC) slotMachineC->ResetSpin();

@@ -86,6 +86,6 @@ private:
     void Bind();
     // The shared shape of the 13 unique perks around their own effect.
     template <typename Effect>
-    void TakeUnique(int index, const char* description, Effect&& effect, bool rechooseBullet = false);
+    void TakeUnique(int index, Effect&& effect, bool rechooseBullet = false);
     engine::Routine CloseRoutine();
 };

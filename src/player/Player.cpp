@@ -1,11 +1,13 @@
 #include "player/Player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "core/DataGame.h"
 #include "core/EventDispatcher.h"
 #include "core/GameManager.h"
+#include "core/Tuning.h"
 #include "platform/Debug.h"
 #include "platform/NumberText.h"
 #include "platform/ObjectPool.h"
@@ -40,58 +42,6 @@ std::string NumberText(float v) { return engine::ShortestText(v); }
 PlayerInfo* RunRecord(GameManager* gm) {
     if (!gm || !gm->playerData || gm->playerData->playerInfos.empty()) return nullptr;
     return &gm->playerData->playerInfos[0];
-}
-
-// The 26 flags and 21 counters, one to one, in either direction.
-template <typename A, typename B>
-void CopyPerkBlock(A& to, const B& from) {
-    to.canGrabWall = from.canGrabWall;
-    to.TitanShield = from.TitanShield;
-    to.isLifeSteal = from.isLifeSteal;
-    to.isAdrenaline = from.isAdrenaline;
-    to.isTimeStop = from.isTimeStop;
-    to.isJetpack = from.isJetpack;
-    to.isPoisonShot = from.isPoisonShot;
-    to.isFireShot = from.isFireShot;
-    to.isBackShot = from.isBackShot;
-    to.isMultipleShot = from.isMultipleShot;
-    to.isVerticalShot = from.isVerticalShot;
-    to.isBuckShot = from.isBuckShot;
-    to.isDoubleBarrel = from.isDoubleBarrel;
-    to.isFlamethrower = from.isFlamethrower;
-    to.isTripleJump = from.isTripleJump;
-    to.isBulletTime = from.isBulletTime;
-    to.isIceShots = from.isIceShots;
-    to.isFreezeShot = from.isFreezeShot;
-    to.isBouncyWalls = from.isBouncyWalls;
-    to.isSideWinderShot = from.isSideWinderShot;
-    to.isRevenge = from.isRevenge;
-    to.isChainShot = from.isChainShot;
-    to.isFocusShot = from.isFocusShot;
-    to.isCrossShot = from.isCrossShot;
-    to.isZap = from.isZap;
-    to.isDeathBlast = from.isDeathBlast;
-    to.speedUpCount = from.speedUpCount;
-    to.maxHpUpCount = from.maxHpUpCount;
-    to.bandAidCounter = from.bandAidCounter;
-    to.bandAidPercent = from.bandAidPercent;
-    to.combatMedicCounter = from.combatMedicCounter;
-    to.heavyArmor = from.heavyArmor;
-    to.heavyArmorPercent = from.heavyArmorPercent;
-    to.gunHeartCount = from.gunHeartCount;
-    to.berserkCount = from.berserkCount;
-    to.dodgeMasterCount = from.dodgeMasterCount;
-    to.fastLearnerCount = from.fastLearnerCount;
-    to.fastShotCount = from.fastShotCount;
-    to.DeathIceCount = from.DeathIceCount;
-    to.bigAttackSpeedUpCount = from.bigAttackSpeedUpCount;
-    to.smallAttackSpeedUpCount = from.smallAttackSpeedUpCount;
-    to.bigAttackUpCount = from.bigAttackUpCount;
-    to.smallAttackUpCount = from.smallAttackUpCount;
-    to.bigCritUpCount = from.bigCritUpCount;
-    to.bigCritChance = from.bigCritChance;
-    to.smallCritUpCount = from.smallCritUpCount;
-    to.smallCritChance = from.smallCritChance;
 }
 
 void SetActive(const engine::EntityRef& e, bool on) {
@@ -202,21 +152,23 @@ void Player::TouchWall(Vector2 normal, Vector2 point) {
 void Player::TakeDamage(float dam) {
     const ArmorInfo& armour = armorInfos.at(static_cast<size_t>(DataGame::ArmorIdData()));
     float raw = dam - baseArmor;
-    ApplyHit(raw - raw * armour.percentReduceDamShoot, false);
+    // A shot the armour stops entirely does nothing; it never heals.
+    ApplyHit(std::max(0.0f, raw - raw * armour.percentReduceDamShoot), false);
 }
 
 void Player::CloseDamage(float dmg) {
     const ArmorInfo& armour = armorInfos.at(static_cast<size_t>(DataGame::ArmorIdData()));
-    ApplyHit(dmg - armour.percentReduceDamClose * dmg, true);
+    ApplyHit(std::max(0.0f, dmg - armour.percentReduceDamClose * dmg), true);
 }
 
 void Player::ApplyHit(float a, bool contact) {
     float max = playerHealth;
     float cur = playerCurrentHealth;
-    if (dodgeMasterCount > 0 && engine::Random::value() <= dodgeMasterCount / 10.0f) a = 0;
+    const PerkTuning& t = Tuning::Perks();
+    if (dodgeMasterCount > 0 && engine::Random::value() <= dodgeMasterCount * t.dodgePerCount) a = 0;
     if (isAdrenaline) {
-        if (engine::Random::value() <= 0.2f) a = 0;
-        if (cur / max < 0.3f && run) DamageModel::RaiseBaseDamage(run->stats, 0.2f);
+        if (engine::Random::value() <= t.adrenalineDodge) a = 0;
+        if (cur / max < t.adrenalineLowHealth && run) DamageModel::RaiseBaseDamage(run->stats, t.adrenalineDamage);
     }
     if (heavyArmor > 0) a = a - a * heavyArmorPercent;
 
@@ -242,8 +194,11 @@ void Player::ApplyHit(float a, bool contact) {
     }
     playerCurrentHealth = 0;
     bool playing = gameManager && gameManager->gameState == GameState::Playing;
-    // A shot only kills during play; contact always does, and again on every further touch.
+    // A shot only kills during play; contact kills whatever the state. Either way a body dies once:
+    // touches of a dead body change nothing until the revive brings it back.
     if (!contact && !playing) return;
+    if (dead_) return;
+    dead_ = true;
     if (gameManager) gameManager->gameState = GameState::Lose;
     StartRoutine(DeathRoutine());
     StopShoot();
@@ -276,13 +231,14 @@ void Player::CheckBerserkBuff() {
 }
 
 void Player::GunHeartBuff() {
-    playerHealth += playerHealth * 10 / 100;
-    if (run) DamageModel::RaiseBaseDamagePercent(run->stats, 10);
+    const PerkTuning& t = Tuning::Perks();
+    playerHealth += playerHealth * t.gunHeartHealth;
+    if (run) DamageModel::RaiseBaseDamage(run->stats, t.gunHeartDamage);
 }
 
 void Player::SideWinderShotPerk() {
     isSideWinderShot = true;
-    if (run) DamageModel::RaiseBaseDamage(run->stats, 0.2f * 2);
+    if (run) DamageModel::RaiseBaseDamage(run->stats, Tuning::Perks().sideWinderDamage);
 }
 
 void Player::BouncyWallsBuff() {
@@ -324,6 +280,7 @@ engine::Routine Player::DeathRoutine() {
 }
 
 void Player::ReviveAnim() {
+    dead_ = false;
     EventDispatcherExtension::PostEvent(this, EventID::EnableJoystick);
     if (audioManager) audioManager->SoundPlayOneShot(3);
     EventDispatcherExtension::PostEvent(this, EventID::Moveable);
@@ -389,11 +346,16 @@ void Player::savePerk() {
                               .ExpToPassLv.at(static_cast<size_t>(DataGame::ExpLevelidData()));
     }
     if (attack) rec->delayAttackSpeedTime = attack->delayShotTime;
-    CopyPerkBlock(*rec, *this);
+    rec->perks() = perks();
 }
 
 void Player::CopyPerks(const PlayerInfo& record) {
-    CopyPerkBlock(*this, record);
+    perks() = record.perks();
+    // The walk speed lives on the movement, made afresh with every map: the perk's raises come back
+    // from its count.
+    const PerkTuning& t = Tuning::Perks();
+    if (PlayerMovement* m = movement ? movement : entity()->GetComponent<PlayerMovement>())
+        m->moveSpeed *= PerkTuning::Stepped(speedUpCount, t.speedUpFirst, t.speedUpNext, t.speedUpCap);
 }
 
 void Player::ActivePartRenderers() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/GameInterfaces.h"
+#include "core/PlayerData.h"
 #include "core/WeaponsData.h"
 #include "platform/Component.h"
 #include "platform/Entity.h"
@@ -30,7 +31,11 @@ class PlayerVelocity;
 class PlayerAttack;
 class PlayerMovement;
 
-class Player : public engine::Component, public IHealth, public ICloseDmgHealth, public IRunCharacter {
+class Player : public engine::Component,
+               public IHealth,
+               public ICloseDmgHealth,
+               public IRunCharacter,
+               public PerkState {
 public:
     static Player* Instance;
 
@@ -53,7 +58,6 @@ public:
     int jumps = 1;
     int currentJumps = 1;
     float flyingfor = 0;
-    bool canGrabWall = false;
     engine::EntityRef jetpackFx;
     float playerHealth = 100;
     float playerCurrentHealth = 0;
@@ -86,55 +90,7 @@ public:
     engine::Sprite Alive;
     bool immortal = false;
 
-    // Perk flags (canGrabWall above is the 26th), in the run record's order.
-    bool TitanShield = false;
-    bool isLifeSteal = false;
-    bool isAdrenaline = false;
-    bool isTimeStop = false;
-    bool isJetpack = false;
-    bool isPoisonShot = false;
-    bool isFireShot = false;
-    bool isBackShot = false;
-    bool isMultipleShot = false;
-    bool isVerticalShot = false;
-    bool isBuckShot = false;
-    bool isDoubleBarrel = false;
-    bool isFlamethrower = false;
-    bool isTripleJump = false;
-    bool isBulletTime = false;
-    bool isIceShots = false;
-    bool isFreezeShot = false;
-    bool isBouncyWalls = false;
-    bool isSideWinderShot = false;
-    bool isRevenge = false;
-    bool isChainShot = false;
-    bool isFocusShot = false;
-    bool isCrossShot = false;
-    bool isZap = false;
-    bool isDeathBlast = false;
-
-    // Perk counters, in the run record's order.
-    int speedUpCount = 0;
-    int maxHpUpCount = 0;
-    int bandAidCounter = 0;
-    float bandAidPercent = 0;
-    int combatMedicCounter = 0;
-    int heavyArmor = 0;
-    float heavyArmorPercent = 0;
-    int gunHeartCount = 0;
-    int berserkCount = 0;
-    int dodgeMasterCount = 0;
-    int fastLearnerCount = 0;
-    int fastShotCount = 0;
-    int DeathIceCount = 0;
-    int bigAttackSpeedUpCount = 0;
-    int smallAttackSpeedUpCount = 0;
-    int bigAttackUpCount = 0;
-    int smallAttackUpCount = 0;
-    int bigCritUpCount = 0;
-    float bigCritChance = 0;
-    int smallCritUpCount = 0;
-    float smallCritChance = 0;
+    // The perk flags and counters (PerkState): the live copy of the run record's, the same fields.
 
     // Damage and health.
     void TakeDamage(float dam) override;
@@ -176,6 +132,8 @@ public:
     void PlayHealFx();
     void PlayHealPerkFx();
     void ReviveAnim();
+    // The death routine has run and no revive has followed.
+    bool dead() const { return dead_; }
 
     // The run controller's view of the character.
     engine::Entity* CharacterEntity() override { return entity(); }
@@ -194,6 +152,7 @@ public:
     void OnDestroy() override;
 
 private:
+    bool dead_ = false;
     // Shared by both intakes: a is the damage after the armour step.
     void ApplyHit(float a, bool contact);
     void SetBars(float fraction);

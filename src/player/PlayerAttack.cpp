@@ -6,6 +6,7 @@
 #include "core/DataGame.h"
 #include "core/EventDispatcher.h"
 #include "core/GameManager.h"
+#include "core/Tuning.h"
 #include "platform/Debug.h"
 #include "platform/input/Input.h"
 #include "platform/Resources.h"
@@ -77,6 +78,18 @@ void PlayerAttack::Start() {
         // The longer guns carry their muzzle further out.
         if (gunId != 0) subBulletTrf->SetLocalPosition(Vector3(2, 0.1f, 0));
     }
+}
+
+void PlayerAttack::SetUpBigAttackSpeed() {
+    const float share = Tuning::Perks().bigAttackSpeed;
+    ReduceSharedAttackDelay(share);
+    delayShotTime -= delayShotTime * share;
+}
+
+void PlayerAttack::SetUpSmallAttackSpeed() {
+    const float share = Tuning::Perks().smallAttackSpeed;
+    ReduceSharedAttackDelay(share);
+    delayShotTime -= delayShotTime * share;
 }
 
 engine::Routine PlayerAttack::StartShoot() {

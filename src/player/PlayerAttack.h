@@ -89,8 +89,10 @@ public:
     void HoldWeaponLeft();
     void InitHoldWeapon();
     void PlaySubBulletFx();
-    void SetUpBigAttackSpeed() {}
-    void SetUpSmallAttackSpeed() {}
+    // The attack-speed perks: one post takes its share off the shot delay once, however many emitters
+    // are active; the delay the map started with goes down with it, so the map's end saves the gain.
+    void SetUpBigAttackSpeed();
+    void SetUpSmallAttackSpeed();
     void NextMapStartShoot() {}
     // The target choice over a list, as run every frame (public for the aim tests and tools).
     engine::Entity* GetTheClosestEnemy(const std::vector<engine::EntityRef>& targets);

@@ -35,8 +35,7 @@ using engine::Entity;
 using engine::Vector3;
 
 const PlayerTuning& PlayerTemplate::Tuning() {
-    static const PlayerTuning t;
-    return t;
+    return ::Tuning::Player();
 }
 
 void PlayerTemplate::Register() {
@@ -165,7 +164,7 @@ void PlayerTemplate::Build(Entity& root) {
     auto* collision = root.AddComponent<PlayerCollision>();
     auto* checker = root.AddComponent<CollisionChecker>();
 
-    Entity* feet = Child(root, "Feet", {t.feetOffset.x, t.feetOffset.y, 0});
+    Entity* feet = Child(root, "Feet", {t.feetOffsetX, t.feetOffsetY, 0});
     Entity* torso = Child(root, "Body");
     auto* torsoSprite = torso->AddComponent<engine::SpriteRenderer>();
     torsoSprite->sprite = PlayerArt::Alive();
@@ -179,6 +178,10 @@ void PlayerTemplate::Build(Entity& root) {
     jet->entity()->transform().SetLocalPosition({0, -0.3f, 0});
 
     player->body = velocity;
+    player->baseArmor = t.baseArmor;
+    player->playerHealth = t.playerHealth;
+    player->knockBackDuration = t.knockBackDuration;
+    player->knockbackPower = t.knockbackPower;
     player->movement = movement;
     player->rb = rb;
     player->bodySprite = torsoSprite;

@@ -7,6 +7,7 @@
 #include "core/EventDispatcher.h"
 #include "core/GameManager.h"
 #include "core/SaveGameControl.h"
+#include "core/Tuning.h"
 #include "platform/Debug.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
@@ -34,6 +35,10 @@ PlayerInfo& GameController::Record() const { return *gameManager->playerInfo; }
 
 void GameController::Awake() {
     if (!Instance) Instance = this;
+    const RunTuning& t = Tuning::Run();
+    baseDamage = t.baseDamage;
+    expAmount = t.expAmount;
+    speedPlayerBullet = t.speedPlayerBullet;
     auto& bus = EventDispatcher::Instance();
     bus.RegisterListener(EventID::UpdateEnemyAmount, Callback(this, &GameController::UpdateEnemyAmount));
     bus.RegisterListener(EventID::OnPlayerWin, Callback(this, &GameController::OnPlayerWin));
@@ -85,6 +90,12 @@ void GameController::Start() {
     engine::Debug::Log("wave: " + std::to_string(wave) + " Expid " + std::to_string(expLevel));
     const WaveInfo& info = ctx.waveInfos.at(static_cast<size_t>(wave));
     ctx.stats.expAmount = info.ExpInLv.at(static_cast<size_t>(level));
+    {
+        // Fast Learner lasts the run: every map's experience is raised by the takes so far.
+        const PerkTuning& t = Tuning::Perks();
+        ctx.stats.expAmount *= PerkTuning::Stepped(Record().fastLearnerCount, t.fastLearnerFirst, t.fastLearnerNext,
+                                                   t.fastLearnerCap);
+    }
     if (LevelSystem::Instance) LevelSystem::Instance->experience = info.ExpToPassLv.at(static_cast<size_t>(expLevel));
     if (textWave)
         textWave->SetText("Level " + std::to_string(level + 1) + " / " + std::to_string(info.EnemyAmount.size()));
@@ -196,8 +207,9 @@ void GameController::UpdateEnemyAmount() {
 }
 
 engine::Routine GameController::WinStateRoutine() {
-    co_await engine::WaitSeconds(0.6f);
-    if (gameManager) gameManager->gameState = GameState::Win;
+    co_await engine::WaitSeconds(Tuning::Run().winStateDelay);
+    // A character that died meanwhile cannot win the map.
+    if (gameManager && gameManager->gameState != GameState::Lose) gameManager->gameState = GameState::Win;
 }
 
 void GameController::OnPlayerWin() {

@@ -67,7 +67,8 @@ void LevelSystem::AddExperience(float amount) {
     StartRoutine(LevelUpBarRoutine());
     SetLevelText(expLevel);
     experience = ExpToPass(expLevel);
-    if (gameManager) gameManager->gameState = GameState::Pausing;
+    // A dead character keeps its defeat; the roll still comes and its closing leaves the state alone.
+    if (gameManager && gameManager->gameState != GameState::Lose) gameManager->gameState = GameState::Pausing;
     StartRoutine(PerkRollRoutine());
 }
 

@@ -81,10 +81,11 @@ bool AdlinkBridge::ShowInterAdsAdlink(std::function<void()> onClose) {
     return true;
 }
 
-bool AdlinkBridge::ShowRewarAdsAdlink(std::function<void()> onCompleted, std::function<void()> onFailed) {
+bool AdlinkBridge::ShowRewarAdsAdlink(std::function<void()> onCompleted, std::function<void()> onFailed,
+                                      std::function<void()> onUnavailable) {
     AdsAdlinkManager* manager = adsAdlink.get();
     if (!manager) return false;
-    return manager->ShowReward(std::move(onCompleted), std::move(onFailed));
+    return manager->ShowReward(std::move(onCompleted), std::move(onFailed), std::move(onUnavailable));
 }
 
 void AdlinkBridge::ShowBannerAdsAdlink() {

@@ -36,7 +36,8 @@ public:
     // True when an interstitial is being shown; onClose runs when it closes.
     bool ShowInterAdsAdlink(std::function<void()> onClose);
     // Rewarded videos pass no gate. True when one is being shown.
-    bool ShowRewarAdsAdlink(std::function<void()> onCompleted, std::function<void()> onFailed);
+    bool ShowRewarAdsAdlink(std::function<void()> onCompleted, std::function<void()> onFailed,
+                            std::function<void()> onUnavailable = nullptr);
     void ShowBannerAdsAdlink();
     void HidenBannerAdsAdlink();
     bool availableBanner() const;

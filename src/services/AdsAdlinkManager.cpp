@@ -118,8 +118,10 @@ void AdsAdlinkManager::InitializeInterstitialAds() {
         if (!life.expired()) interClosedFlag = true;
     };
     cb.displayFailed = [this, life](const engine::AdInfo&, const engine::AdError&) {
-        // onClose does not run: the ad never showed.
-        if (!life.expired()) LoadInterstitial();
+        // An ad that never showed counts as closed: whoever waits for the close (the exit gate) goes on.
+        if (life.expired()) return;
+        engine::Debug::Log("Interstitial failed to display");
+        interClosedFlag = true;
     };
     ads->SetCallbacks(AdFormat::Interstitial, std::move(cb));
     LoadInterstitial();
@@ -141,8 +143,15 @@ void AdsAdlinkManager::InitializeRewardedAds() {
         SettleReward();
     };
     cb.displayFailed = [this, life](const engine::AdInfo&, const engine::AdError&) {
-        // Neither outcome runs; the offer that asked stays as it is.
-        if (!life.expired()) LoadRewardedAd();
+        // Neither outcome runs: the offer that asked stays as it is, and is told the video is unavailable.
+        if (life.expired()) return;
+        engine::Debug::Log("Rewarded video failed to display");
+        rvCompletetd = nullptr;
+        rvFailed = nullptr;
+        std::function<void()> unavailable = std::move(rvUnavailable);
+        rvUnavailable = nullptr;
+        RunSafely("rewarded video unavailable", unavailable);
+        LoadRewardedAd();
     };
     cb.rewardReceived = [this, life](const engine::AdInfo&, const engine::AdReward&) {
         if (!life.expired()) rewardCompletedFlag = true;
@@ -209,7 +218,8 @@ bool AdsAdlinkManager::ShowInterstitial(std::function<void()> onClose) {
     return true;
 }
 
-bool AdsAdlinkManager::ShowReward(std::function<void()> onCompleted, std::function<void()> onFailed) {
+bool AdsAdlinkManager::ShowReward(std::function<void()> onCompleted, std::function<void()> onFailed,
+                                  std::function<void()> onUnavailable) {
     if (!isAvailableVideo()) {
         engine::Debug::Log("Ad not ready");
         return false;
@@ -223,6 +233,7 @@ bool AdsAdlinkManager::ShowReward(std::function<void()> onCompleted, std::functi
     rewardCompletedFlag = false;
     rvCompletetd = std::move(onCompleted);
     rvFailed = std::move(onFailed);
+    rvUnavailable = std::move(onUnavailable);
     return true;
 }
 
@@ -244,6 +255,7 @@ void AdsAdlinkManager::SettleReward() {
     std::function<void()> failed = std::move(rvFailed);
     rvCompletetd = nullptr;
     rvFailed = nullptr;
+    rvUnavailable = nullptr;
     if (earned)
         RunSafely("rewarded video completed", completed);
     else

@@ -49,6 +49,7 @@ public:
     bool rewardCompletedFlag = false;  // the service reported the reward as earned
     std::function<void()> rvCompletetd;
     std::function<void()> rvFailed;
+    std::function<void()> rvUnavailable;  // the video failed to display
 
     bool isBannerShowing = false;  // kept with the record; nothing sets it
     bool isBannerLoaded = false;   // loaded and not failed since
@@ -61,12 +62,13 @@ public:
     AdsAdlinkManager() = default;
     explicit AdsAdlinkManager(const AdsSettings& settings);
 
-    // True when an interstitial is being shown; onClose then runs once when it closes (not when it fails
-    // to display).
+    // True when an interstitial is being shown; onClose then runs once when it closes, or when it fails
+    // to display (an ad that never showed counts as closed, so nothing waits for ever).
     bool ShowInterstitial(std::function<void()> onClose);
     // True when a rewarded video is being shown; when it closes exactly one of the two runs: onCompleted
-    // if the reward was earned, else onFailed. Neither runs when it fails to display.
-    bool ShowReward(std::function<void()> onCompleted, std::function<void()> onFailed);
+    // if the reward was earned, else onFailed. When it fails to display, onUnavailable runs instead.
+    bool ShowReward(std::function<void()> onCompleted, std::function<void()> onFailed,
+                    std::function<void()> onUnavailable = nullptr);
     // Shows the banner while both ad switches allow it.
     void ShowBanner();
     void HidenBanner();

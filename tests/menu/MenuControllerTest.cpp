@@ -220,6 +220,25 @@ TEST_F(MenuTest, CrystalCounterCountsUpByTensAndJumpsDownAtOnce) {
     EXPECT_EQ(shown, (std::vector<std::string>{"500", "510", "520", "530", "535", "535"}));
 }
 
+// Only the re-spin tells the menu what was shown; after a premium upgrade or a claim the counter must
+// still climb from the balance on screen, not from a value left over from an earlier change.
+TEST_F(MenuTest, CrystalCounterClimbsFromTheShownBalanceAndEndsOnTheStoredOne) {
+    DataGame::CrystalData(800);
+    OpenMenu();
+    DataGame::CrystalData(700);  // a premium upgrade, which stores nothing in currentCrystal
+    Post(EventID::UpdateCrystalTxt);
+    StepFrames(1);
+    EXPECT_EQ(Text(menu->crystalTxt), "700");
+    DataGame::CrystalData(725);  // a claim
+    Post(EventID::UpdateCrystalTxt);
+    std::vector<std::string> shown{Text(menu->crystalTxt)};
+    for (int i = 0; i < 4; ++i) {
+        StepFrames(1);
+        shown.push_back(Text(menu->crystalTxt));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"700", "710", "720", "725", "725"}));
+}
+
 TEST_F(MenuTest, EnergyTextIsTheStoredEnergyOverTwentyFive) {
     OpenMenu();
     for (int stored : {7, 40, 0}) {

@@ -95,16 +95,45 @@ TEST_F(GiftAngelTest, VideoGiftsArriveOnlyWhenTheVideoIsWatchedToTheEnd) {
         panel->entity()->SetActive(true);
         StepFrames(1);
         Tap(panel, "LifeSteal");
-        // The panel is gone while the video still plays; the angel is already told.
-        EXPECT_FALSE(panel->entity()->activeSelf());
+        // The panel waits for the video: one that cannot play must leave the gifts on offer.
+        EXPECT_TRUE(panel->waitingForVideo());
         EXPECT_FALSE(player->isLifeSteal);
         if (c.watched) ads->RewardReceived();
         ads->Hidden(engine::AdFormat::Rewarded);
         StepFrames(2);
         EXPECT_EQ(player->isLifeSteal, c.granted);
+        EXPECT_FALSE(panel->entity()->activeSelf());
         ads->Loaded(engine::AdFormat::Rewarded);
     }
     EXPECT_EQ(finish, 2);
+}
+
+// A video that cannot play (none ready, or it fails to display) says so and keeps the panel up; the
+// player may try again or leave without a gift.
+TEST_F(GiftAngelTest, AnUnavailableGiftVideoKeepsTheOfferAndThePlayerMayLeave) {
+    Ads();
+    int& finish = Posts(EventID::FinishAngel);
+    GiftController* panel = panels.giftVideo;
+    panel->entity()->SetActive(true);
+    StepFrames(1);
+    engine::Entity* notice = panel->videoNotice.get();
+    ASSERT_NE(notice, nullptr);
+    Tap(panel, "LifeSteal");
+    ads->DisplayFailed(engine::AdFormat::Rewarded);
+    StepFrames(2);
+    EXPECT_TRUE(panel->entity()->activeSelf());
+    EXPECT_TRUE(notice->activeSelf());
+    EXPECT_FALSE(player->isLifeSteal);
+    EXPECT_EQ(finish, 0);
+
+    Tap(panel, "LifeSteal");  // none ready now: refused at once
+    EXPECT_TRUE(panel->entity()->activeSelf());
+    EXPECT_TRUE(notice->activeSelf());
+    panel->skipBtn.get()->GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_FALSE(panel->entity()->activeSelf());
+    EXPECT_FALSE(player->isLifeSteal);
+    EXPECT_EQ(finish, 1);
+    EXPECT_EQ(hub->gameState, GameState::Win);
 }
 
 TEST_F(GiftAngelTest, GiftsShareCountsWithTheRollAndHealShowsItsEffectAtFullHealth) {

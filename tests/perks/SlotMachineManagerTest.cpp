@@ -161,11 +161,14 @@ TEST_F(SlotMachineManagerTest, ClosingLeavesTheRunInWinAfterSevenTenthsOfRealTim
     EXPECT_TRUE(player->isJetpack);
 }
 
-TEST_F(SlotMachineManagerTest, SpeedUpDoesNotCarryOverButItsCountDoes) {
+// The walk speed lives on the movement, which every map makes afresh: the new map's character gets the
+// raises back from the count (twice taken: +20 %, then +10 %).
+TEST_F(SlotMachineManagerTest, SpeedUpCarriesOverToTheNextMap) {
     walk = player->movement->moveSpeed;
     Take(&SlotMachineManager::PlayerSpeedUp);
+    Take(&SlotMachineManager::PlayerSpeedUp);
     Take(&SlotMachineManager::BigAttackUp);
-    EXPECT_FLOAT_EQ(player->movement->moveSpeed, walk * 1.2f);
+    EXPECT_FLOAT_EQ(player->movement->moveSpeed, walk * 1.2f * 1.1f);
     player->savePerk();
     // The next map: a new character from the template, given the run record.
     hub->mapId = 1;
@@ -173,10 +176,25 @@ TEST_F(SlotMachineManagerTest, SpeedUpDoesNotCarryOverButItsCountDoes) {
     StepFrames(1);
     SpawnCharacter();
     player->CopyPerks(record());
-    EXPECT_EQ(player->speedUpCount, 1);
+    EXPECT_EQ(player->speedUpCount, 2);
     EXPECT_EQ(player->bigAttackUpCount, 1);
-    EXPECT_FLOAT_EQ(player->movement->moveSpeed, walk);
+    EXPECT_FLOAT_EQ(player->movement->moveSpeed, walk * 1.2f * 1.1f);
     EXPECT_FLOAT_EQ(record().playerBaseDamage, 130);
+}
+
+// Contact damage kills whatever the state; a death while the roll is up must not turn into a win when
+// the chosen card closes the roll.
+TEST_F(SlotMachineManagerTest, ACharacterKilledDuringTheRollStaysDefeated) {
+    OneArmour(0, 0);
+    roll->entity()->SetActive(true);
+    ASSERT_EQ(hub->gameState, GameState::Pausing);
+    player->CloseDamage(player->playerCurrentHealth + 50);
+    ASSERT_EQ(hub->gameState, GameState::Lose);
+    Take(&SlotMachineManager::TitanShield);
+    StepSeconds(1.0f);
+    EXPECT_FALSE(roll->entity()->activeSelf());
+    EXPECT_EQ(hub->gameState, GameState::Lose);
+    EXPECT_FALSE(player->movement->isMoveable);
 }
 
 // The berserk formula throws away every damage bonus at full health; it must only run for a character

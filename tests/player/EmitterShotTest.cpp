@@ -10,6 +10,7 @@
 #include "platform/Resources.h"
 #include "platform/Time.h"
 #include "player/AttackFixture.h"
+#include "player/PlayerAttack.h"
 #include "player/bullets/BulletController.h"
 #include "player/bullets/ChainShot.h"
 #include "player/bullets/IceExplode.h"
@@ -33,6 +34,12 @@ protected:
         e->SetActive(false);
         return e->AddComponent<T>();
     }
+    // The attack applies the attack-speed posts; the emitters only read the delay.
+    PlayerAttack* Attack() {
+        auto* a = scene().CreateEntity("Attack")->AddComponent<PlayerAttack>();
+        StepFrames(1);
+        return a;
+    }
     void Pulse(engine::Component* c) {
         c->entity()->SetActive(true);
         c->entity()->SetActive(false);
@@ -44,6 +51,7 @@ TEST_F(EmitterTest, MainGunWaitsTheFullDelayThenFiresEveryDelay) {
     std::vector<float> shots;
     Observer::EventDispatcher::Instance().RegisterListener(
         EventID::PlaySubBulletFx, Observer::Callback([&] { shots.push_back(engine::Time::time); }));
+    Attack();
     auto* gun = Emitter<PlayerNormalShot>("Gun");
     gun->normalBullet = bullet;
     StepFrames(1);
@@ -76,36 +84,43 @@ TEST_F(EmitterTest, MainGunWaitsTheFullDelayThenFiresEveryDelay) {
     EXPECT_EQ(shots.size(), off);
 }
 
-TEST_F(EmitterTest, AttackSpeedListenersCountOncePerActivation) {
+// One attack-speed post takes its share off the delay once, whichever emitters are on and however often
+// they were switched on (a roll, a revive); and each emitter answers a revenge post with one bullet.
+TEST_F(EmitterTest, AttackSpeedPostsCountOnceAndRevengeOncePerEmitter) {
     struct Case {
         const char* name;
-        int normal, back, vertical, cross;
+        int normal, back, vertical;
         EventID post;
         float expected;
     } cases[] = {
-        {"main once, big", 1, 0, 0, 0, EventID::SetUpBigAttackSpeedPlayer, 0.4f * 0.7f},
-        {"main and back once, big", 1, 1, 0, 0, EventID::SetUpBigAttackSpeedPlayer, 0.4f * 0.7f * 0.7f},
-        {"main twice, big", 2, 0, 0, 0, EventID::SetUpBigAttackSpeedPlayer, 0.4f * 0.7f * 0.7f},
-        {"main once, small", 1, 0, 0, 0, EventID::SetUpSmallAttackSpeedPlayer, 0.4f * 0.9f},
-        {"vertical once, small", 0, 0, 1, 0, EventID::SetUpSmallAttackSpeedPlayer, 0.4f * 0.9f},
-        {"cross has none", 0, 0, 0, 3, EventID::SetUpBigAttackSpeedPlayer, 0.4f},
+        {"main once, big", 1, 0, 0, EventID::SetUpBigAttackSpeedPlayer, 0.4f * 0.7f},
+        {"main and back once, big", 1, 1, 0, EventID::SetUpBigAttackSpeedPlayer, 0.4f * 0.7f},
+        {"main three times, big", 3, 0, 0, EventID::SetUpBigAttackSpeedPlayer, 0.4f * 0.7f},
+        {"all three twice, small", 2, 2, 2, EventID::SetUpSmallAttackSpeedPlayer, 0.4f * 0.9f},
     };
+    auto& pool = engine::ObjectPool::Of(scene());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // A fresh bus per case: registrations live as long as the bus.
         Observer::EventDispatcher::Instance().ClearAllListener();
         record->delayAttackSpeedTime = 0.4f;
+        PlayerAttack* attack = Attack();
+        attack->delayShotTime = 0.4f;
         auto* normal = Emitter<PlayerNormalShot>("Normal");
+        normal->normalBullet = bullet;
         auto* back = Emitter<PlayerBackShot>("Back");
         auto* vertical = Emitter<VerticalShotBullet>("Vertical");
-        auto* cross = Emitter<CrossShot>("Cross");
         for (int i = 0; i < c.normal; ++i) Pulse(normal);
         for (int i = 0; i < c.back; ++i) Pulse(back);
         for (int i = 0; i < c.vertical; ++i) Pulse(vertical);
-        for (int i = 0; i < c.cross; ++i) Pulse(cross);
         Observer::EventDispatcher::Instance().PostEvent(c.post);
         EXPECT_NEAR(record->delayAttackSpeedTime, c.expected, 1e-6f);
-        for (engine::Component* e : std::initializer_list<engine::Component*>{normal, back, vertical, cross})
+        EXPECT_NEAR(attack->delayShotTime, c.expected, 1e-6f) << "the map's end saves this one";
+        auto out = [&] { return pool.CreatedCount(normal->normalBullet) - pool.FreeCount(normal->normalBullet); };
+        const size_t flying = out();
+        Observer::EventDispatcher::Instance().PostEvent(EventID::RevengeShot);
+        EXPECT_EQ(out() - flying, 1u) << "one revenge bullet per emitter";
+        for (engine::Component* e : std::initializer_list<engine::Component*>{normal, back, vertical, attack})
             scene().Destroy(e->entity());
         StepFrames(1);
     }

@@ -22,7 +22,8 @@ TEST_F(PlayerDamageTest, ShotDamageGoesThroughArmourThenRoundsHalvesToEven) {
     const ShotCase cases[] = {
         {"half rounds down to even", 7.5f, 5, 0, 0, 0, 98, "-2"},
         {"half rounds up to even", 8.5f, 5, 0, 0, 0, 96, "-4"},
-        {"weaker than the flat armour heals", 3, 5, 0, 0, 0, 102, "--2"},
+        {"weaker than the flat armour does nothing, never heals", 3, 5, 0, 0, 0, 100, "-0"},
+        {"weaker than the flat armour with an armour share", 4, 5, 0.5f, 0, 0, 100, "-0"},
         {"equipped armour share after the flat armour", 25, 5, 0.5f, 0, 0, 90, "-10"},
         {"heavy armour last", 25, 5, 0, 1, 0.25f, 85, "-15"},
         {"both reductions stack", 25, 5, 0.5f, 1, 0.5f, 95, "-5"},
@@ -98,8 +99,18 @@ TEST_F(PlayerDamageTest, ShotEmptyingHealthOutsidePlayLeavesZeroWithoutDeathButC
     player->CloseDamage(10);
     EXPECT_EQ(player->playerCurrentHealth, 0);
     EXPECT_EQ(hub->gameState, GameState::Lose);
+    // A dead body dies once: further touches neither run the death nor play its sound again.
     player->CloseDamage(10);
-    EXPECT_EQ(log().Count("die~~~"), 2) << "every contact at zero health runs the death again";
+    player->CloseDamage(10);
+    EXPECT_EQ(log().Count("die~~~"), 1);
+    EXPECT_TRUE(player->dead());
+
+    // Revived, it can die again.
+    hub->gameState = GameState::Playing;
+    player->playerCurrentHealth = 20;
+    player->ReviveAnim();
+    player->CloseDamage(30);
+    EXPECT_EQ(log().Count("die~~~"), 2);
 }
 
 TEST_F(PlayerDamageTest, EquippedArmourOutsideTheListFailsBeforeAnyChange) {

@@ -124,21 +124,25 @@ TEST_F(AdsAdlinkManagerTest, ACloseNotYetHandledIsNotLostToTheNextAd) {
     EXPECT_EQ(second, 1);
 }
 
-TEST_F(AdsAdlinkManagerTest, AFailedDisplayRunsNoCallbackAndLoadsTheNextAd) {
+// An interstitial that never showed counts as closed, so whoever waits for its close goes on; a video
+// that never showed runs neither outcome but tells its caller it was unavailable.
+TEST_F(AdsAdlinkManagerTest, AFailedDisplayCountsAsClosedOrUnavailableAndLoadsTheNextAd) {
     SpawnReady();
-    int interCloses = 0, completed = 0, failed = 0;
+    int interCloses = 0, completed = 0, failed = 0, unavailable = 0;
     ASSERT_TRUE(manager->ShowInterstitial([&] { ++interCloses; }));
     const int interLoads = player->LoadsOf(AdFormat::Interstitial);
     player->DisplayFailed(AdFormat::Interstitial);
+    EXPECT_EQ(interCloses, 0) << "the close runs in the frame update";
     StepFrames(2);
-    EXPECT_EQ(interCloses, 0);
+    EXPECT_EQ(interCloses, 1);
     EXPECT_EQ(player->LoadsOf(AdFormat::Interstitial), interLoads + 1);
 
-    ASSERT_TRUE(manager->ShowReward([&] { ++completed; }, [&] { ++failed; }));
+    ASSERT_TRUE(manager->ShowReward([&] { ++completed; }, [&] { ++failed; }, [&] { ++unavailable; }));
     const int rewardLoads = player->LoadsOf(AdFormat::Rewarded);
     player->DisplayFailed(AdFormat::Rewarded);
     StepFrames(2);
     EXPECT_EQ(completed + failed, 0);
+    EXPECT_EQ(unavailable, 1);
     EXPECT_EQ(player->LoadsOf(AdFormat::Rewarded), rewardLoads + 1);
 }
 

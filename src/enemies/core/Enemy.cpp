@@ -96,6 +96,8 @@ void Enemy::Start() {
     enemyPatrol = entity()->GetComponent<EnemyPatrol>();
     movementHV = entity()->GetComponent<EnemyMovementHV>();
     enemyFlying = entity()->GetComponent<EnemyFlying>();
+    movers_.clear();
+    entity()->GetComponents<EnemyMover>(movers_);
     if (!chainShot) chainShot = entity()->GetComponentInChildren<ChainShot>(true);
     if (!skeletonAnimation)  // a template may add its puppet after this component
         skeletonAnimation = entity()->GetComponentInChildren<engine::SkeletonAnimation>(true);
@@ -129,16 +131,10 @@ void Enemy::TakeDamage(float dam) {
     const Hit hit = DamageModel::BuildHit(player->Shot(), dam, {baseCritChance, damCritPercent, &lastTime, &focusStamped_});
     dam = hit.amount;
 
-    if (hit.freeze && ActiveHere()) {
-        if (enemyPatrol) enemyPatrol->FreezeShotActive();
-        if (movementHV) movementHV->StartRoutine(movementHV->FreezeShotA());
-        if (enemyFlying) enemyFlying->StartRoutine(enemyFlying->FreezeShotA());
-    }
-    if (hit.ice && ActiveHere()) {
-        if (enemyPatrol) enemyPatrol->IceShotsActive();
-        if (movementHV) movementHV->StartRoutine(movementHV->IceShotsA());
-        if (enemyFlying) enemyFlying->StartRoutine(enemyFlying->IceShotsA());
-    }
+    if (hit.freeze && ActiveHere())
+        for (EnemyMover* m : movers_) m->FreezeShotActive();
+    if (hit.ice && ActiveHere())
+        for (EnemyMover* m : movers_) m->IceShotsActive();
 
     // Damage over time takes the hit after the crits, before rounding.
     if (hit.poison && ActiveHere()) poisonCorotine = StartRoutine(PoisonDamage(dam));

@@ -27,6 +27,7 @@ class GameManager;
 class RunContext;
 class Player;
 class ChainShot;
+class EnemyMover;
 class EnemyPatrol;
 class EnemyMovementHV;
 class EnemyFlying;
@@ -127,6 +128,8 @@ public:
     engine::Routine FireDamage(float dam);
 
 private:
+    // Every mover on the entity, told of freeze and ice hits.
+    std::vector<EnemyMover*> movers_;
     void SetUpShotEnemy();
     void SpawnCoinDrop();
     void Removal();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/GameInterfaces.h"
+#include "enemies/movement/EnemyMover.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/physics/LayerMask.h"
@@ -16,7 +17,7 @@ class BuletShotE7;
 class RunContext;
 class Player;
 
-class EnemyFlying : public engine::Component, public IMoving {
+class EnemyFlying : public engine::Component, public EnemyMover {
 public:
     RunContext* run = nullptr;  // the scene's, cached at first frame
     Player* player = nullptr;
@@ -42,8 +43,8 @@ public:
 
     void GeneratePos();
     void Frezzed(float t) override;
-    void FreezeShotActive();
-    void IceShotsActive();
+    void FreezeShotActive() override;
+    void IceShotsActive() override;
     engine::Routine FreezeShotA();
     engine::Routine IceShotsA();
     engine::Routine FrezzedA(float t);

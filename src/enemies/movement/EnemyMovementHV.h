@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/GameInterfaces.h"
+#include "enemies/movement/EnemyMover.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/physics/LayerMask.h"
@@ -23,7 +24,7 @@ class Enemy;
 class RunContext;
 class Player;
 
-class EnemyMovementHV : public engine::Component, public IMoving {
+class EnemyMovementHV : public engine::Component, public EnemyMover {
 public:
     RunContext* run = nullptr;  // the scene's, cached at first frame
     AudioManager* audioManager = nullptr;
@@ -52,8 +53,8 @@ public:
 
     void GeneratePos();
     void Frezzed(float t) override;
-    void FreezeShotActive();
-    void IceShotsActive();
+    void FreezeShotActive() override;
+    void IceShotsActive() override;
     engine::Routine FreezeShotA();
     engine::Routine IceShotsA();
     engine::Routine FrezzedA(float t);

@@ -6,6 +6,7 @@
 // Set-up: groundCheck (the edge probe in front of the feet) and bodyCollider (the wall sensor, kept clear
 // of the floor) belong under enemyTrf, so that mirroring the visual turns them with it.
 #include "core/GameInterfaces.h"
+#include "enemies/movement/EnemyMover.h"
 #include "platform/Component.h"
 #include "platform/Entity.h"
 #include "platform/Math.h"
@@ -21,7 +22,7 @@ class RunContext;
 class GameManager;
 class Player;
 
-class EnemyPatrol : public engine::Component, public IMoving {
+class EnemyPatrol : public engine::Component, public EnemyMover {
 public:
     RunContext* run = nullptr;  // the scene's, cached at first frame
     GameManager* gameManager = nullptr;
@@ -60,8 +61,8 @@ public:
 
     // IMoving: a zap stops the walker for t seconds.
     void Frezzed(float t) override;
-    void FreezeShotActive();
-    void IceShotsActive();
+    void FreezeShotActive() override;
+    void IceShotsActive() override;
     engine::Routine FreezeShotA();
     engine::Routine IceShotsA();
     engine::Routine FrezzedA(float t);

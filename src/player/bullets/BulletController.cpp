@@ -58,7 +58,11 @@ void BulletController::TryDoDamage(const engine::RaycastHit2D& hit) {
 
     if (target->CompareTag("Player")) {
         if (Player::Instance) Player::Instance->StartKnockback(entity());
-        if (enemyBullet && gameManager && gameManager->playerInfo && gameManager->playerInfo->isRevenge)
+        // The live body's flag: the run record only learns of a perk when the map is won, so a Revenge
+        // taken in the wave's first room would otherwise sit out that room's fight.
+        const bool revenge = Player::Instance ? Player::Instance->isRevenge
+                                              : gameManager && gameManager->playerInfo && gameManager->playerInfo->isRevenge;
+        if (enemyBullet && revenge)
             Observer::EventDispatcherExtension::PostEvent(this, EventID::RevengeShot);
         if (engine::Entity* shooter = enemy.get()) {
             if (IHealth* shooterHealth = shooter->GetComponent<IHealth>()) {

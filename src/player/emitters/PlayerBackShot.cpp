@@ -5,17 +5,7 @@
 #include "player/bullets/BulletMovement.h"
 #include "player/emitters/PlayerNormalShot.h"
 
-namespace {
-void BigSpeed() { ReduceSharedAttackDelay(0.3f); }
-void SmallSpeed() { ReduceSharedAttackDelay(0.1f); }
-}  // namespace
-
 void PlayerBackShot::OnEnable() {
-    using Observer::Callback;
-    Observer::EventDispatcherExtension::RegisterListener(this, EventID::SetUpBigAttackSpeedPlayer,
-                                                         Callback([] { BigSpeed(); }));
-    Observer::EventDispatcherExtension::RegisterListener(this, EventID::SetUpSmallAttackSpeedPlayer,
-                                                         Callback([] { SmallSpeed(); }));
     player = Player::Instance;
     bCorotine = StartRoutine(Fire());
 }

@@ -51,13 +51,13 @@ void PlayerNormalShot::Start() { typeGun = DataGame::CurrentGunTypeData(); }
 void PlayerNormalShot::OnEnable() {
     using Observer::Callback;
     using Observer::EventDispatcherExtension;
-    // Registered again at every activation on purpose: each registration counts once per post.
-    EventDispatcherExtension::RegisterListener(this, EventID::SetUpBigAttackSpeedPlayer,
-                                               Callback(this, &PlayerNormalShot::SetUpBigAttackSpeed));
-    EventDispatcherExtension::RegisterListener(this, EventID::SetUpSmallAttackSpeedPlayer,
-                                               Callback(this, &PlayerNormalShot::SetUpSmallAttackSpeed));
-    EventDispatcherExtension::RegisterListener(this, EventID::RevengeShot,
-                                               Callback(this, &PlayerNormalShot::RevengeShot));
+    // Once per emitter: a registration made at every activation would fire one more revenge bullet after
+    // each stop and start (a revive, a roll). The attack-speed posts are the attack's to apply.
+    if (!listening_) {
+        listening_ = true;
+        EventDispatcherExtension::RegisterListener(this, EventID::RevengeShot,
+                                                   Callback(this, &PlayerNormalShot::RevengeShot));
+    }
     player = Player::Instance;
     audioManager = AudioManager::Instance;
     nCorotine = StartRoutine(Fire());

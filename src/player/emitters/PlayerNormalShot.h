@@ -33,11 +33,10 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    void SetUpBigAttackSpeed() { ReduceSharedAttackDelay(0.3f); }
-    void SetUpSmallAttackSpeed() { ReduceSharedAttackDelay(0.1f); }
     void RevengeShot();
 
 private:
+    bool listening_ = false;
     engine::Routine Fire();
     void FireOne(engine::Vector3 position);
 };

@@ -9,11 +9,6 @@
 #include "player/emitters/PlayerNormalShot.h"
 
 void VerticalShotBullet::OnEnable() {
-    using Observer::Callback;
-    Observer::EventDispatcherExtension::RegisterListener(this, EventID::SetUpBigAttackSpeedPlayer,
-                                                         Callback([] { ReduceSharedAttackDelay(0.3f); }));
-    Observer::EventDispatcherExtension::RegisterListener(this, EventID::SetUpSmallAttackSpeedPlayer,
-                                                         Callback([] { ReduceSharedAttackDelay(0.1f); }));
     player = Player::Instance;
     vCorotine = StartRoutine(Fire());
 }

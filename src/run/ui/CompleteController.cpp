@@ -113,14 +113,19 @@ void CompleteController::SetUpComplete() {
     if (hub->playerData) {
         const auto w = static_cast<size_t>(wave_);
         auto& rewards = hub->playerData->rewards;
-        for (size_t i = 0; i < 7 && i < rewards.size(); ++i) {
+        // Lines 0 to 4 count the wave's progress, one entry per wave. Lines 5 and 6 are kill missions
+        // whose entries stand for enemy kinds, not waves: they are claimed in the menu once their kills
+        // are made. A line pays only when its mission is met and not yet claimed.
+        for (size_t i = 0; i < kProgressLines && i < rewards.size(); ++i) {
             Rewards& line = rewards[i];
             if (w >= line.coins.size() || w >= line.crystals.size() || w >= line.energies.size() ||
-                w >= line.isRecieved.size()) {
+                w >= line.isRecieved.size() || w >= line.amountMissions.size() ||
+                w >= line.maxAmountMissions.size()) {
                 engine::Debug::LogWarning("CompleteController: reward line " + std::to_string(i) +
                                           " has no entry for wave " + std::to_string(wave_));
                 continue;
             }
+            if (line.isRecieved[w] || line.amountMissions[w] < line.maxAmountMissions[w]) continue;
             DataGame::CoinData(DataGame::CoinData() + line.coins[w]);
             DataGame::CrystalData(DataGame::CrystalData() + line.crystals[w]);
             DataGame::EnergyData(DataGame::EnergyData() + line.energies[w]);

@@ -18,6 +18,8 @@ class GameManager;
 
 class CompleteController : public engine::Component {
 public:
+    // The mission lines that count the wave's progress (one entry per wave); the completion pays these.
+    static constexpr size_t kProgressLines = 5;
     GameController* gameController = nullptr;  // cached at the first frame
     GameManager* gameManager = nullptr;        // cached at the first frame
     std::vector<engine::EntityRef> giftsT;

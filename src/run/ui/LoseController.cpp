@@ -1,6 +1,7 @@
 #include "run/ui/LoseController.h"
 
 #include "core/DataGame.h"
+#include "core/Tuning.h"
 #include "core/EventDispatcher.h"
 #include "core/GameManager.h"
 #include "platform/Debug.h"
@@ -53,6 +54,7 @@ void LoseController::Start() {
 }
 
 void LoseController::OnDisable() {
+    if (engine::Entity* notice = videoNotice.get()) notice->SetActive(false);
     for (engine::UiImage* img : images)
         if (img) {
             engine::TweenManager::Of(*img->scene()).KillTarget(img->entity());
@@ -107,8 +109,27 @@ engine::Routine LoseController::ReviveRoutine() {
         if (LoseController* c = self.get()) c->OnReviveVideoCompleted();
     };
     auto failed = [] { engine::Debug::Log("LoseController: the revive video did not complete"); };
-    if (!ads || !ads->ShowRewarAdsAdlink(completed, failed))
+    auto unavailable = [self] {
+        if (LoseController* c = self.get()) c->ShowVideoUnavailable();
+    };
+    if (!ads || !ads->ShowRewarAdsAdlink(completed, failed, unavailable)) {
         engine::Debug::Log("LoseController: no revive video to show");
+        ShowVideoUnavailable();
+    }
+}
+
+void LoseController::ShowVideoUnavailable() {
+    // The revive button stays: the player may try again or go home.
+    engine::Entity* notice = videoNotice.get();
+    if (!notice) return;
+    notice->SetActive(true);
+    StopRoutine(noticeRoutine_);
+    noticeRoutine_ = StartRoutine(HideNoticeLater());
+}
+
+engine::Routine LoseController::HideNoticeLater() {
+    co_await engine::WaitRealSeconds(kNoticeSeconds);
+    if (engine::Entity* notice = videoNotice.get()) notice->SetActive(false);
 }
 
 void LoseController::OnReviveVideoCompleted() {
@@ -121,7 +142,7 @@ void LoseController::OnReviveVideoCompleted() {
     bus.PostEvent(EventID::SetUpTypeShoot);
     if (!player) player = Player::Instance;
     if (player) {
-        player->playerCurrentHealth += player->playerHealth * kReviveHealPercent / 100;
+        player->playerCurrentHealth += player->playerHealth * Tuning::Run().reviveHealPercent / 100;
         player->HealPerkBarAdd();
     }
     bus.PostEvent(EventID::HealPerkFx);

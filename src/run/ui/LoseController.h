@@ -18,8 +18,6 @@ class Player;
 
 class LoseController : public engine::Component {
 public:
-    static constexpr float kReviveHealPercent = 80;
-
     GameManager* gameManager = nullptr;        // cached at the first frame
     GameController* gameController = nullptr;  // cached at the first frame
     Player* player = nullptr;                  // cached at the first frame
@@ -27,6 +25,10 @@ public:
     std::vector<engine::UiText*> labels;       // faded in with the pictures
     engine::EntityRef homeBtn;
     engine::EntityRef ReviveBtn;
+    // "Video unavailable": shown for a while when no revive video can be played; the offer stays.
+    engine::EntityRef videoNotice;
+    static constexpr float kNoticeSeconds = 2.5f;
+    static constexpr const char* kUnavailableText = "Video unavailable, try again later";
 
     void Revive();
     void Restart();
@@ -43,6 +45,9 @@ private:
     engine::Routine ActivateLater();
     engine::Routine ReviveRoutine();
     void OnReviveVideoCompleted();
+    void ShowVideoUnavailable();
+    engine::Routine HideNoticeLater();
+    engine::RoutineHandle noticeRoutine_;
 
     bool requesting_ = false;
 };

@@ -1,6 +1,7 @@
 #include "run/ui/PauseController.h"
 
 #include "core/DataGame.h"
+#include "perks/PerkCatalog.h"
 #include "core/GameManager.h"
 #include "platform/Debug.h"
 #include "platform/Scene.h"
@@ -74,18 +75,18 @@ engine::Routine PauseController::SetUpSetting() {
 void PauseController::SetActivePerk() {
     // The list is read at every opening: perks taken after the first pause must show too.
     ReadPerks();
-    const PlayerInfo* record = gameManager ? gameManager->playerInfo : nullptr;
+    // Each icon carries its own perk's text. The run record's descriptions list only the unique perks
+    // while the icons include the repeatable ones, so pairing them by position would shift the texts
+    // and stop at the first repeatable perk.
     for (size_t i = 0; i < idPerks.size(); ++i) {
         const int id = idPerks[i];
         if (i >= perkimg.size() || !perkimg[i]) break;
         if (id < 0 || static_cast<size_t>(id) >= perkIcons.size() || !perkIcons[static_cast<size_t>(id)])
             break;
-        if (!record || i >= record->descriptionsPerksId.size()) break;
         engine::UiImage* slot = perkimg[i];
         slot->SetSprite(perkIcons[static_cast<size_t>(id)]);
         slot->entity()->SetActive(true);
-        if (auto* tip = slot->entity()->GetComponent<engine::Tooltip>())
-            tip->SetText(record->descriptionsPerksId[i]);
+        if (auto* tip = slot->entity()->GetComponent<engine::Tooltip>()) tip->SetText(IconTooltip(id));
     }
 }
 

@@ -382,6 +382,10 @@ void BuildLosePanel(Entity* canvas, UIController* ui, GameController* gc) {
     homeBtn.button->onClick.AddListener([lc] { lc->Restart(); });
     homeBtn.entity->transform().SetLocalScale({0, 0, 0});
     lc->ReviveBtn = revive.entity->ref();
+    UiText* notice = Label(board, "VideoUnavailable", LoseController::kUnavailableText, {0, -328}, {860, 50}, 34);
+    notice->SetColor(Color(1, 0.85f, 0.4f, 1));
+    notice->entity()->SetActive(false);
+    lc->videoNotice = notice->entity()->ref();
     lc->homeBtn = homeBtn.entity->ref();
     ui->Btn.push_back(revive.image);
     ui->Btn.push_back(homeBtn.image);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "enemies/core/EnemyFixture.h"
+#include "enemies/movement/EnemyFlying.h"
+#include "enemies/movement/EnemyMovementHV.h"
 #include "enemies/movement/EnemyPatrol.h"
 #include "platform/Time.h"
 #include "player/bullets/ChainShot.h"
@@ -240,26 +242,41 @@ TEST_F(EnemyDamageTest, FocusShotRewardsHitsWithinHalfASecondOfThePrevious) {
     EXPECT_EQ(texts, (std::vector<std::string>{"-100"}));
 }
 
-TEST_F(EnemyDamageTest, FreezeAndIceHitsReachTheWalker) {
+// Freeze and ice hits reach whichever mover the enemy has, through the mover interface, and each mover
+// gets its own speed back when the reaction ends.
+TEST_F(EnemyDamageTest, FreezeAndIceHitsReachEveryKindOfMover) {
+    struct Mover {
+        const char* name;
+        float* (*add)(engine::Entity*);
+    } movers[] = {
+        {"walker", [](engine::Entity* e) { return &e->AddComponent<EnemyPatrol>()->walkSpeed; }},
+        {"horizontal-vertical", [](engine::Entity* e) { return &e->AddComponent<EnemyMovementHV>()->speed; }},
+        {"flyer", [](engine::Entity* e) { return &e->AddComponent<EnemyFlying>()->speed; }},
+    };
     struct Case {
         bool freeze;
         float speedAfterHit;
         float lasts;
     } cases[] = {{true, 0, 1}, {false, 50, 2}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.freeze ? "freeze" : "ice");
-        player->isFreezeShot = c.freeze;
-        player->isIceShots = !c.freeze;
-        engine::Entity* ent = scene().CreateEntity("Walker");
-        auto* patrol = ent->AddComponent<EnemyPatrol>();
-        patrol->walkSpeed = 100;
-        Enemy* e = ent->AddComponent<Enemy>();
-        StepFrames(1);
-        ASSERT_EQ(e->enemyPatrol, patrol);
-        e->TakeDamage(1);
-        EXPECT_FLOAT_EQ(patrol->walkSpeed, c.speedAfterHit);
-        StepSeconds(c.lasts + 0.05f);
-        EXPECT_FLOAT_EQ(patrol->walkSpeed, 100);
+    for (const Mover& m : movers) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(m.name) + (c.freeze ? " freeze" : " ice"));
+            player->isFreezeShot = c.freeze;
+            player->isIceShots = !c.freeze;
+            engine::Entity* ent = scene().CreateEntity("Mover");
+            ent->SetActive(false);
+            float* speed = m.add(ent);
+            *speed = 100;
+            Enemy* e = ent->AddComponent<Enemy>();
+            ent->SetActive(true);
+            StepFrames(1);
+            e->TakeDamage(1);
+            EXPECT_FLOAT_EQ(*speed, c.speedAfterHit);
+            StepSeconds(c.lasts + 0.05f);
+            EXPECT_FLOAT_EQ(*speed, 100);
+            scene().Destroy(ent);
+            StepFrames(1);
+        }
     }
 }
 

@@ -25,6 +25,8 @@ protected:
             r.crystals[w] = static_cast<int>(10 * (i + 1));
             r.energies[w] = static_cast<int>(100 * (i + 1));
             r.isRecieved[w] = false;
+            r.maxAmountMissions[w] = 5;
+            r.amountMissions[w] = 5;  // met
         }
     }
 };
@@ -38,6 +40,13 @@ TEST_F(CompleteScreenTest, ShowsWorldStageAndAmountsPaysTheLinesAndMovesTheWaveO
     hub->shardsAmount2 = 2;
     hub->goldEarn = 75;
     SetRewards(2);
+    auto& lines = hub->playerData->rewards;
+    lines[3].amountMissions[2] = 4;  // one map short: not earned
+    lines[4].isRecieved[2] = true;   // claimed in the menu already
+    // Kill missions: entry 2 is the flying-enemy kill count, not wave 2, and none were made.
+    lines[5].amountMissions[2] = 0;
+    lines[6].amountMissions[2] = 0;
+    lines[5].isRecieved[2] = lines[6].isRecieved[2] = false;
     DataGame::CoinData(100);
     DataGame::CrystalData(5);
     DataGame::EnergyData(0);
@@ -57,11 +66,13 @@ TEST_F(CompleteScreenTest, ShowsWorldStageAndAmountsPaysTheLinesAndMovesTheWaveO
     EXPECT_EQ(cc->border3Txt->text(), "+75");
     EXPECT_EQ(cc->images[0]->sprite().texture, cc->sprites[3].texture);
     EXPECT_EQ(cc->images[1]->sprite().texture, cc->sprites[1].texture);
-    // Seven lines: 1+2+...+7 = 28.
-    EXPECT_EQ(DataGame::CoinData(), 100 + 28);
-    EXPECT_EQ(DataGame::CrystalData(), 5 + 280);
-    EXPECT_EQ(DataGame::EnergyData(), 2800);
-    for (size_t i = 0; i < 7; ++i) EXPECT_TRUE(hub->playerData->rewards[i].isRecieved[2]) << i;
+    // Only the met and unclaimed progress lines 0, 1 and 2 pay: 1+2+3.
+    EXPECT_EQ(DataGame::CoinData(), 100 + 6);
+    EXPECT_EQ(DataGame::CrystalData(), 5 + 60);
+    EXPECT_EQ(DataGame::EnergyData(), 600);
+    const bool received[] = {true, true, true, false, true, false, false};
+    for (size_t i = 0; i < 7; ++i) EXPECT_EQ(lines[i].isRecieved[2], received[i]) << i;
+    EXPECT_EQ(lines[5].amountMissions[2], 0) << "the kill mission is left to be earned and claimed";
     EXPECT_EQ(playerSaves, 1);
     EXPECT_FALSE(cc->btnClose->activeSelf());
     EXPECT_EQ(DataGame::WaveIdData(), 2);

@@ -87,35 +87,37 @@ TEST_F(PauseScreenTest, ResumingGivesBackTheTimeScaleOfBeforeThePause) {
     }
 }
 
-TEST_F(PauseScreenTest, PerkIconsCarryTheirDescriptionsAndStopAtTheFirstGap) {
+// Unique and repeatable perks mixed, as a run takes them: Vertical Shot, Heal (16), Max HP Up (13),
+// Side Winder. The record's descriptions list only the two unique perks; every icon still shows with
+// its own text.
+TEST_F(PauseScreenTest, EveryTakenPerkShowsWithItsOwnTooltip) {
     BeginMap(0);
-    record().activePerksId = {2, 16, 7};
-    record().descriptionsPerksId = {"Bullets pierce", "Heal 20%"};  // the third is missing
+    record().activePerksId = {2, 16, 13};
+    record().descriptionsPerksId = {"Vertical Shot: shot two direction up and down"};
     ui->PauseGamee();
     StepFrames(1);
     PauseController* pc = pause();
-    ASSERT_GE(pc->perkimg.size(), 3u);
-    for (int i = 0; i < 2; ++i) {
-        engine::UiImage* slot = pc->perkimg[static_cast<size_t>(i)];
-        EXPECT_TRUE(slot->entity()->activeSelf()) << i;
-        EXPECT_EQ(slot->sprite().texture,
-                  PerkArt::Icon(record().activePerksId[static_cast<size_t>(i)]).texture)
-            << i;
-        EXPECT_EQ(slot->entity()->GetComponent<engine::Tooltip>()->leftText(),
-                  record().descriptionsPerksId[i])
-            << i;
+    ASSERT_GE(pc->perkimg.size(), 5u);
+    auto tip = [&](size_t i) { return pc->perkimg[i]->entity()->GetComponent<engine::Tooltip>()->leftText(); };
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(pc->perkimg[i]->entity()->activeSelf()) << i;
+        EXPECT_EQ(pc->perkimg[i]->sprite().texture, PerkArt::Icon(record().activePerksId[i]).texture) << i;
     }
-    EXPECT_FALSE(pc->perkimg[2]->entity()->activeSelf());
+    EXPECT_EQ(tip(0), "Vertical Shot: shot two direction up and down");
+    EXPECT_NE(tip(1).find("Heal"), std::string::npos) << tip(1);
+    EXPECT_NE(tip(1).find("Crit"), std::string::npos) << "Heal and Crit Up share the icon: " << tip(1);
+    EXPECT_NE(tip(2).find("Max HP"), std::string::npos) << tip(2);
     EXPECT_FALSE(pc->perkimg[3]->entity()->activeSelf());
 
     // A perk taken after the first pause shows at the next one.
     ui->PauseGamee();
     StepSeconds(0.15f);
-    record().descriptionsPerksId.push_back("Shots split");
+    record().activePerksId.push_back(7);
+    record().descriptionsPerksId.push_back("SideWinders Shot: two additional small bullet");
     ui->PauseGamee();
     StepFrames(1);
-    EXPECT_TRUE(pc->perkimg[2]->entity()->activeSelf());
-    EXPECT_EQ(pc->perkimg[2]->entity()->GetComponent<engine::Tooltip>()->leftText(), "Shots split");
+    EXPECT_TRUE(pc->perkimg[3]->entity()->activeSelf());
+    EXPECT_EQ(tip(3), "SideWinders Shot: two additional small bullet");
 }
 
 TEST_F(PauseScreenTest, TogglesStoreTheSettingAndMuteTheirChannel) {
