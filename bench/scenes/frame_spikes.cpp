@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameSetup.h"
+#include "app/GameSetup.h"
 #include "platform/App.h"
 #include "platform/CommandLine.h"
 #include "platform/Debug.h"

@@ -36,9 +36,10 @@ PlayerInfo& GameController::Record() const { return *gameManager->playerInfo; }
 void GameController::Awake() {
     if (!Instance) Instance = this;
     const RunTuning& t = Tuning::Run();
-    baseDamage = t.baseDamage;
-    expAmount = t.expAmount;
-    speedPlayerBullet = t.speedPlayerBullet;
+    RunStats& stats = run().stats;
+    DamageModel::SetBaseDamage(stats, t.baseDamage);
+    stats.expAmount = t.expAmount;
+    stats.speedPlayerBullet = t.speedPlayerBullet;
     auto& bus = EventDispatcher::Instance();
     bus.RegisterListener(EventID::UpdateEnemyAmount, Callback(this, &GameController::UpdateEnemyAmount));
     bus.RegisterListener(EventID::OnPlayerWin, Callback(this, &GameController::OnPlayerWin));

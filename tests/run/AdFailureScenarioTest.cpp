@@ -18,7 +18,7 @@
 #include "player/bullets/PlayerBulletTemplates.h"
 #include "run/GameController.h"
 #include "run/MainGameScene.h"
-#include "run/MapLayers.h"
+#include "core/MapLayers.h"
 #include "run/TestTarget.h"
 #include "run/TiledMap.h"
 #include "run/ui/LoseController.h"
@@ -90,8 +90,8 @@ protected:
 
 TEST_F(AdFailureScenarioTest, AnInterstitialThatFailsToDisplayStillLetsTheCharacterThroughTheGate) {
     GameController* gc = GameController::Instance;
-    for (int i = 0; i < 60 * 8 && gc->EnemiesAmount != 0; ++i) StepFrames(1);
-    ASSERT_EQ(gc->EnemiesAmount, 0) << "the target was not shot dead";
+    for (int i = 0; i < 60 * 8 && gc->run().enemiesAmount != 0; ++i) StepFrames(1);
+    ASSERT_EQ(gc->run().enemiesAmount, 0) << "the target was not shot dead";
     StepSeconds(1.2f);
     ASSERT_EQ(hub->gameState, GameState::Win);
     hub->countToPlayAds = 2;  // this passage is the one that asks for an interstitial

@@ -34,7 +34,7 @@
 #include "run/GameController.h"
 #include "run/LevelSystem.h"
 #include "run/MainGameScene.h"
-#include "run/MapLayers.h"
+#include "core/MapLayers.h"
 #include "run/TestTarget.h"
 #include "run/TiledMap.h"
 
@@ -107,8 +107,8 @@ protected:
         LevelSystem::Instance->experience = 1e9f;  // the roll comes from the test, not a level-up
 
         // The character shoots the map clear, then the roll comes up as a level-up brings it.
-        for (int i = 0; i < 60 * 8 && GameController::Instance->EnemiesAmount != 0; ++i) StepFrames(1);
-        if (GameController::Instance->EnemiesAmount != 0) {
+        for (int i = 0; i < 60 * 8 && GameController::Instance->run().enemiesAmount != 0; ++i) StepFrames(1);
+        if (GameController::Instance->run().enemiesAmount != 0) {
             ADD_FAILURE() << "the map was not cleared";
             return f;
         }
@@ -209,7 +209,7 @@ protected:
     TestTarget* Target() {
         for (int i = 0; i < 60 * 3; ++i) {
             if (auto* t = engine::ActiveScene().FindObjectOfType<TestTarget>(); t && GameController::Instance &&
-                GameController::Instance->EnemiesAmount > 0)
+                GameController::Instance->run().enemiesAmount > 0)
                 return t;
             StepFrames(1);
         }
@@ -284,7 +284,7 @@ TEST_F(PerkCarryScenarioTest, EveryPerkTakenFromTheRollShowsInTheNextMapsFight) 
         {P::SmallAttackUp, damage(1.1f), noFlag},
         {P::BigCritUp, none, [](Player& p) { EXPECT_FLOAT_EQ(p.bigCritChance, 0.3f); }},
         {P::SmallCritUp, none, [](Player& p) { EXPECT_FLOAT_EQ(p.smallCritChance, 0.1f); }},
-        {P::CheckFastShot, damage(1.1f), [](Player&) { EXPECT_FLOAT_EQ(GameController::Instance->speedPlayerBullet, 12 * 1.3f); }},
+        {P::CheckFastShot, damage(1.1f), [](Player&) { EXPECT_FLOAT_EQ(GameController::Instance->run().stats.speedPlayerBullet, 12 * 1.3f); }},
         {P::BuckShot, none, [](Player& p) { EXPECT_TRUE(p.isBuckShot); }},
         {P::TripleJumpActive, [](const Fight&, const Fight& w) { EXPECT_EQ(w.jumps, 3); }, noFlag},
         {P::BulletTime, none, [](Player& p) { EXPECT_TRUE(p.isBulletTime); }},
