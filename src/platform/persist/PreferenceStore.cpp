@@ -280,6 +280,17 @@ void PreferenceStore::ReplaceDamaged() const {
 
 void PreferenceStore::Open() const {
     std::string error;
+    std::error_code ec;
+    // SQLite takes an empty file for a new store; with a backup beside it, it is a store cut short.
+    if (fs::is_regular_file(file_, ec) && fs::file_size(file_, ec) == 0 &&
+        fs::file_size(BackupPath(file_), ec) > 0 && !ec && SetAsideDamaged("the file is empty")) {
+        ReplaceDamaged();
+        if (db_) {
+            persistent_ = true;
+            anchored_ = true;
+            return;
+        }
+    }
     OpenOutcome o = TryOpen(file_.string(), error);
     if (o == OpenOutcome::Damaged && SetAsideDamaged(error)) {
         ReplaceDamaged();
