@@ -193,6 +193,11 @@ SaveResult SaveGameControl::ReadFile(const std::string& path, bool backup, std::
         message = file.string() + " holds no data";
         return SaveResult::Error;
     }
+    // Gone while its backup is still there: not a new install, a lost generation.
+    if (r == SaveResult::EmptyData && !backup && std::filesystem::exists(SaveKit::BackupPath(path), ec)) {
+        message = path + " is missing";
+        return SaveResult::Error;
+    }
     if (r != SaveResult::Success) return r;
     File f;
     std::string error;
@@ -209,26 +214,29 @@ template <typename File>
 std::optional<File> SaveGameControl::Recover(const std::string& path, const std::string& why) {
     SaveKit& kit = GameStorage::Saves();
     // Keep the unreadable file out of the way of the next save; it may still be mended by hand.
-    std::filesystem::path aside = kit.SetAside(path);
+    std::error_code ec;
+    const bool there = std::filesystem::exists(path, ec);
+    std::filesystem::path aside = there ? kit.SetAside(path) : std::filesystem::path();
     engine::Debug::LogWarningf("{} cannot be read: {}", path, why);
-    if (aside.empty())
+    if (there && aside.empty())
         Warn(path, "Unreadable save file could not be kept aside: " + kit.LastMessage());
-    else
+    else if (there)
         Warn(path, "Unreadable save file kept aside as " + aside.string());
     std::optional<File> out;
     std::string message;
     SaveResult r = ReadFile(path, true, out, message);
-    const std::string what = std::filesystem::path(path).filename().string();
+    // In the player's words: what the file holds.
+    const std::string what = path == fullPath ? "your run and missions" : "your weapons and shards";
     if (r == SaveResult::Success) {
         Warn(path, "Restored from the last good backup " + SaveKit::BackupPath(path).string());
-        GameStorage::Notices().Restored(what + " (from its backup)");
+        GameStorage::Notices().Restored(what);
         return out;
     }
     if (r == SaveResult::EmptyData)
         Warn(path, "No backup to restore from -> going on with the configured data");
     else
         Warn(path, "The backup cannot be used either (" + message + ") -> going on with the configured data");
-    GameStorage::Notices().Restored(what + " was damaged and starts afresh");
+    GameStorage::Notices().StartedAfresh(what);
     return std::nullopt;
 }
 

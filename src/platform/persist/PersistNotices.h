@@ -9,12 +9,10 @@ namespace engine {
 
 class PersistNotices {
 public:
-    // A file was damaged or missing and was restored (or started fresh); what says which.
-    void Restored(std::string what) {
-        for (const std::string& r : restored_)
-            if (r == what) return;
-        restored_.push_back(std::move(what));
-    }
+    // A damaged or missing file was replaced by its backup; what names it for the player.
+    void Restored(std::string what) { AddOnce(restored_, std::move(what)); }
+    // A damaged file had no usable backup and starts afresh.
+    void StartedAfresh(std::string what) { AddOnce(afresh_, std::move(what)); }
     // A write did not reach the disk; the data stays in memory and is tried again.
     void SaveFailing(std::string why) { saveProblem_ = std::move(why); }
     // Every pending write has reached the disk again.
@@ -23,20 +21,32 @@ public:
     bool saveFailing() const { return !saveProblem_.empty(); }
     const std::string& saveProblem() const { return saveProblem_; }
     const std::vector<std::string>& restored() const { return restored_; }
+    const std::vector<std::string>& afresh() const { return afresh_; }
 
     // The one line the menu shows, or empty when all is well. A failing save matters more than an old
     // restore, so it wins.
     std::string Line() const {
-        if (saveFailing())
-            return "Progress could not be saved (" + saveProblem_ + "); the game keeps trying";
-        if (restored_.empty()) return {};
-        std::string line = "Progress restored from a backup: ";
-        for (size_t i = 0; i < restored_.size(); ++i) line += (i ? ", " : "") + restored_[i];
+        if (saveFailing()) return "Progress could not be saved (" + saveProblem_ + "); the game keeps trying";
+        std::string line;
+        if (!restored_.empty()) line = "Restored from a backup: " + Join(restored_);
+        if (!afresh_.empty()) line += (line.empty() ? "" : ". ") + std::string("Damaged, started afresh: ") + Join(afresh_);
         return line;
     }
 
 private:
+    static void AddOnce(std::vector<std::string>& list, std::string what) {
+        for (const std::string& r : list)
+            if (r == what) return;
+        list.push_back(std::move(what));
+    }
+    static std::string Join(const std::vector<std::string>& list) {
+        std::string out;
+        for (size_t i = 0; i < list.size(); ++i) out += (i ? ", " : "") + list[i];
+        return out;
+    }
+
     std::vector<std::string> restored_;
+    std::vector<std::string> afresh_;
     std::string saveProblem_;
 };
 

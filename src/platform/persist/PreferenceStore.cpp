@@ -271,10 +271,10 @@ void PreferenceStore::ReplaceDamaged() const {
     std::string error;
     if (RestoreBackup()) {
         Debug::LogWarningf("Preference store: restored {} from its backup", file_.string());
-        if (options_.notices) options_.notices->Restored("settings and coins (from the last backup)");
+        if (options_.notices) options_.notices->Restored("coins, wave and settings");
         return;
     }
-    if (options_.notices) options_.notices->Restored("settings and coins were damaged and start afresh");
+    if (options_.notices) options_.notices->StartedAfresh("coins, wave and settings");
     TryOpen(file_.string(), error);
 }
 

@@ -296,13 +296,13 @@ bool SaveKey::GetInstallKey(std::string& error) {
         if (main.state != InstallCopy::Good) return false;
         use = &main;
         Debug::LogErrorf("Save key: {}; made a new key, saves written with the old one cannot be read", error);
-        if (config_.notices) config_.notices->Restored("the save key was damaged; a new one was made");
+        if (config_.notices) config_.notices->StartedAfresh("the save key");
         error.clear();
     }
     if (use == &second && main.state != InstallCopy::Good) {
         mend(file, main, "the key");
         if (main.state != InstallCopy::Unchecked && config_.notices)
-            config_.notices->Restored("the save key (from its second copy)");
+            config_.notices->Restored("the save key");
         if (main.state != InstallCopy::Unchecked)
             Debug::LogWarningf("Save key restored from {}", bak.string());
     } else if (use == &main && main.state == InstallCopy::Unchecked) {
