@@ -35,7 +35,7 @@ SaveResult PersistenceModule::SaveFile(const std::filesystem::path& file, const 
     prefs_.StageFile(file, std::move(bytes));
     // In a batch the file goes with the batch's commit; outside one it has been tried already.
     if (prefs_.inBatch()) return SaveResult::Success;
-    return prefs_.hasPending() ? SaveResult::Error : SaveResult::Success;
+    return prefs_.filePending(file) ? SaveResult::Error : SaveResult::Success;
 }
 
 std::unique_ptr<PersistenceModule> PersistenceModule::Create(const Options& options, std::string& error) {

@@ -471,7 +471,15 @@ fs::path PreferenceStore::JournalPath(const std::string& name) const {
 }
 
 void PreferenceStore::StageFile(const fs::path& path, std::string bytes) {
-    stagedFiles_[JournalName(path)] = std::move(bytes);
+    std::string name = JournalName(path);
+    // Outside a batch, with no older copy of this file waiting, the file alone is the step: the
+    // journal is only for writes that must land with values, or that have to wait.
+    if (batchDepth_ == 0 && !journalFiles_.count(name) && !stagedFiles_.count(name) && fileWriter_ &&
+        fileWriter_(path, bytes)) {
+        Flush();  // whatever else is pending, a run's coins among them
+        return;
+    }
+    stagedFiles_[std::move(name)] = std::move(bytes);
     if (batchDepth_ == 0) Flush();
 }
 
@@ -516,32 +524,42 @@ bool PreferenceStore::Flush() {
 }
 
 bool PreferenceStore::WriteJournalFiles() {
+    if (journalFiles_.empty()) {
+        if (pending_.empty() && stagedFiles_.empty()) Working();
+        return true;
+    }
     bool all = true;
-    for (auto it = journalFiles_.begin(); it != journalFiles_.end();) {
-        const fs::path path = JournalPath(it->first);
-        if (!fileWriter_ || !fileWriter_(path, it->second)) {
+    std::vector<std::string> written;
+    for (auto& [name, bytes] : journalFiles_) {
+        const fs::path path = JournalPath(name);
+        if (fileWriter_ && fileWriter_(path, bytes)) {
+            written.push_back(name);
+        } else {
             // The row keeps the bytes; the next Flush (or the next start) writes the file.
             all = false;
             Failing("cannot write " + path.filename().string());
-            ++it;
-            continue;
         }
-        sqlite3_stmt* st = stmts_[kJournalDel];
-        int rc = SQLITE_MISUSE;
-        if (st) {
-            StmtScope scope{st};
-            BindText(st, 1, it->first);
-            rc = sqlite3_step(st);
-        }
-        if (rc != SQLITE_DONE) {
-            // Written, but the row is still there: rewriting the same bytes later is harmless as long
-            // as nothing newer is written first, and every write of this file comes through here.
-            all = false;
-            ++it;
-            continue;
-        }
-        it = journalFiles_.erase(it);
     }
+    if (written.empty()) return false;
+    // One transaction removes the rows of every file written. Should it fail, the files are written
+    // again later with the same bytes: harmless, since every write of these files comes through here.
+    int rc = Exec(kBegin);
+    for (size_t i = 0; rc == SQLITE_DONE && i < written.size(); ++i) {
+        sqlite3_stmt* st = stmts_[kJournalDel];
+        if (!st) {
+            rc = SQLITE_MISUSE;
+            break;
+        }
+        StmtScope scope{st};
+        BindText(st, 1, written[i]);
+        rc = sqlite3_step(st);
+    }
+    if (rc == SQLITE_DONE) rc = Exec(kCommit);
+    if (rc != SQLITE_DONE) {
+        if (db_ && !sqlite3_get_autocommit(db_)) Exec(kRollback);
+        return false;
+    }
+    for (const std::string& name : written) journalFiles_.erase(name);
     if (all && pending_.empty()) Working();
     return all;
 }

@@ -97,6 +97,11 @@ public:
 
     // Stores what is pending in memory; true when nothing is left pending.
     bool Flush();
+    // The file's newest bytes are not on the disk yet.
+    bool filePending(const std::filesystem::path& path) const {
+        const std::string name = JournalName(path);
+        return stagedFiles_.count(name) > 0 || journalFiles_.count(name) > 0;
+    }
     bool hasPending() const { return !pending_.empty() || !stagedFiles_.empty() || !journalFiles_.empty(); }
 
     // Copies the store to "preferences.db.bak" with SQLite's online backup (atomically replaced).
