@@ -4,12 +4,13 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <system_error>
 
 #include "platform/Debug.h"
+#include "platform/NumberText.h"
+#include "platform/persist/BrowserStorage.h"
 #include "platform/persist/PersistNotices.h"
 #include "platform/persist/SafeFile.h"
 
@@ -73,8 +74,7 @@ bool ParseNumber(std::string_view s, double& out) {
     while (!s.empty() && space(s.back())) s.remove_suffix(1);
     if (s.empty()) return false;
     if (s.front() == '+') s.remove_prefix(1);
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
+    return engine::ParseDouble(s, out);
 }
 
 void ReadEntry(sqlite3_stmt* st, int typeCol, PreferenceStore::Entry& e) {
@@ -501,6 +501,7 @@ bool PreferenceStore::Flush() {
             ok = (rc = JournalPut(it->first, it->second)) == SQLITE_DONE;
         if (ok) ok = (rc = Exec(kCommit)) == SQLITE_DONE;
         if (ok) {
+            BrowserStorage::MarkWritten();
             pending_.clear();
             for (auto& [name, bytes] : stagedFiles_) journalFiles_[name] = std::move(bytes);
             stagedFiles_.clear();
@@ -559,6 +560,7 @@ bool PreferenceStore::WriteJournalFiles() {
         if (db_ && !sqlite3_get_autocommit(db_)) Exec(kRollback);
         return false;
     }
+    BrowserStorage::MarkWritten();
     for (const std::string& name : written) journalFiles_.erase(name);
     if (all && pending_.empty()) Working();
     return all;
@@ -622,6 +624,7 @@ bool PreferenceStore::Backup() {
         Debug::LogWarningf("Preference store: backup to {} failed: {}", bak.string(), error);
         return false;
     }
+    BrowserStorage::MarkWritten();
     return true;
 }
 
@@ -662,7 +665,10 @@ bool PreferenceStore::DeleteKey(std::string_view key) {
     StmtScope scope{st};
     BindText(st, 1, key);
     int rc = sqlite3_step(st);
-    if (rc == SQLITE_DONE) return true;
+    if (rc == SQLITE_DONE) {
+        BrowserStorage::MarkWritten();
+        return true;
+    }
     StepFailed(scope, rc, "delete", key);
     return false;
 }
@@ -673,7 +679,10 @@ bool PreferenceStore::DeleteAll() {
     if (!st) return false;
     StmtScope scope{st};
     int rc = sqlite3_step(st);
-    if (rc == SQLITE_DONE) return true;
+    if (rc == SQLITE_DONE) {
+        BrowserStorage::MarkWritten();
+        return true;
+    }
     StepFailed(scope, rc, "delete all keys", {});
     return false;
 }
