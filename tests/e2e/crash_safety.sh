@@ -5,7 +5,8 @@
 # file must decode, and no progress counter may go back (maps won and kills of the missions, claims,
 # crafted items, item levels, upgrade levels, the wave).
 # Usage: crash_safety.sh path/to/shardfall [kills]   (CRASH_KILLS and CRASH_MAX_MS in the environment
-# also set the count and the longest life of one run in milliseconds)
+# also set the count and the longest life of one run in milliseconds; a first run of
+# CRASH_WARMUP_FRAMES frames plays unkilled, so there is progress to lose however slow the machine is)
 set -euo pipefail
 game="$1"
 kills="${2:-${CRASH_KILLS:-20}}"
@@ -31,7 +32,12 @@ counters() {
               missions, claims, crafted, levels, upgrades, wave }'
 }
 
+# A first stretch of play, not killed, so every kind of file exists however slow the machine is.
+"$game" --headless --autoplay --seed 99 --frames "${CRASH_WARMUP_FRAMES:-2500}" --data-dir "$data" >"$dir/run.log" 2>&1 ||
+    { echo "FAIL: the first run failed: $(tail -5 "$dir/run.log")"; exit 1; }
+
 declare -A best=()
+changed=0
 seed=1
 plays=0
 k=0
@@ -59,12 +65,13 @@ for ((k = 1; k <= kills; ++k)); do
         name="${pair%%=*}" value="${pair#*=}"
         prev="${best[$name]:-0}"
         ((value >= prev)) || fail "$name went back from $prev to $value ($now)"
+        ((k == 1 || value == prev)) || changed=$((changed + 1))
         best[$name]=$value
     done
     echo "kill $k after ${ms} ms: $now"
 done
 left="$(ls "$data" | grep -E '\.tmp-|\.new-' || true)"
-echo "kills=$((kills - plays)) runs_ended_on_their_own=$plays final: $now"
+echo "kills=$((kills - plays)) runs_ended_on_their_own=$plays counter_rises=$changed final: $now"
 [[ -z "$left" ]] || echo "note: temporary files left by the last kill (cleaned at the next start): $left"
-((best[missions] > 0)) || { echo "FAIL: no map was won in all that play"; exit 1; }
+((best[missions] > 0)) || { echo "FAIL: no map was won, not even in the first run"; exit 1; }
 echo "ok"
