@@ -1,5 +1,7 @@
 #include "app/Inspect.h"
 
+#include <stdlib.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -14,37 +16,55 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
+// The store is read from a copy in a temporary folder: opening the real file could replay its journal,
+// and a damaged one would be set aside. The data folder is never changed.
 Json Preferences(const fs::path& dir, Json& errors) {
     Json prefs = Json::object();
     const fs::path file = dir / engine::PreferenceStore::kFileName;
     std::error_code ec;
     if (!fs::exists(file, ec)) return prefs;  // nothing stored yet: every value reads as its default
-    engine::PreferenceStore store(file);
-    if (!store.persistent()) errors["preferences"] = "the preference file cannot be opened: " + file.string();
-    for (const auto& e : store.Keys()) {
-        switch (e.type) {
-            case engine::PreferenceStore::Type::Int:
-                prefs[e.key] = e.intValue;
-                break;
-            case engine::PreferenceStore::Type::Float:
-                prefs[e.key] = record_json::CleanDouble(e.floatValue);
-                break;
-            case engine::PreferenceStore::Type::String:
-                prefs[e.key] = e.stringValue;
-                break;
-        }
+    std::string tmpl = (fs::temp_directory_path(ec) / "shardfall-inspect-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) {
+        errors["preferences"] = "cannot make a temporary folder to read the preference file";
+        return prefs;
     }
+    const fs::path copyDir(tmpl);
+    bool copied = fs::copy_file(file, copyDir / file.filename(), ec) && !ec;
+    if (const fs::path wal = file.string() + "-wal"; copied && fs::exists(wal, ec))
+        copied = fs::copy_file(wal, copyDir / wal.filename(), ec) && !ec;
+    if (!copied) {
+        errors["preferences"] = "cannot read the preference file " + file.string() + ": " + ec.message();
+    } else {
+        engine::PreferenceStore store(copyDir / file.filename());
+        if (!store.persistent())
+            errors["preferences"] = "the preference file cannot be opened: " + file.string();
+        for (const auto& e : store.Keys()) {
+            switch (e.type) {
+                case engine::PreferenceStore::Type::Int:
+                    prefs[e.key] = e.intValue;
+                    break;
+                case engine::PreferenceStore::Type::Float:
+                    prefs[e.key] = record_json::CleanDouble(e.floatValue);
+                    break;
+                case engine::PreferenceStore::Type::String:
+                    prefs[e.key] = e.stringValue;
+                    break;
+            }
+        }
+        // A damaged store was set aside in the copy and started fresh there: say so.
+        for (auto& entry : fs::directory_iterator(copyDir, ec))
+            if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
+                errors["preferences"] = "the preference file is damaged: " + file.string();
+    }
+    fs::remove_all(copyDir, ec);
     return prefs;
 }
 
 engine::SaveKit::Options KeyOptions(const fs::path& dir) {
     engine::SaveKit::Options o;
     o.dataFolder = dir;
-    const char* env = std::getenv(engine::SaveKey::kEnvironmentVariable);
-    std::error_code ec;
-    // Naming the key file outright makes a missing key an error instead of a reason to make a new one.
-    if (!(env && *env) && !fs::exists(dir / engine::SaveKey::kFileName, ec))
-        o.keyFile = dir / engine::SaveKey::kFileName;
+    // A missing or damaged key is an error here, never a reason to make or mend one.
+    o.readOnly = true;
     return o;
 }
 

@@ -1,6 +1,7 @@
 #include "core/DataGame.h"
 
 #include "core/GameStorage.h"
+#include "core/Wallet.h"
 
 namespace {
 int GetInt(const char* key) {
@@ -17,11 +18,12 @@ void SetString(const char* key, const std::string& v) {
 }
 }  // namespace
 
+// Coins and crystals belong to the wallet: reads count the run's uncommitted coins.
 int DataGame::CoinData() {
-    return GetInt(Coin);
+    return Wallet::Balance(Currency::Coin);
 }
 void DataGame::CoinData(int value) {
-    SetInt(Coin, value);
+    Wallet::Set(Currency::Coin, value);
 }
 int DataGame::CurrentCoinData() {
     return GetInt(CurrentCoin);
@@ -120,10 +122,10 @@ void DataGame::CountToPlayAdsData(int value) {
     SetInt(CountToPlayAds, value);
 }
 int DataGame::CrystalData() {
-    return GetInt(Crystal);
+    return Wallet::Balance(Currency::Crystal);
 }
 void DataGame::CrystalData(int value) {
-    SetInt(Crystal, value);
+    Wallet::Set(Currency::Crystal, value);
 }
 int DataGame::EnergyData() {
     return GetInt(Energy);

@@ -9,6 +9,7 @@
 #include "core/DataGame.h"
 #include "core/EventDispatcher.h"
 #include "core/GameServices.h"
+#include "core/SaveKeeper.h"
 #include "core/SaveGameControl.h"
 #include "platform/Debug.h"
 #include "platform/Entity.h"
@@ -35,7 +36,9 @@ GameManager* GameManager::Spawn(engine::Scene& scene) {
         hub->armorSprites.push_back(fmt::format("Sprites/Armor{}", i));
     hub->bullet = engine::Resources::FindTemplate(kChainBulletTemplate);
     e->CreateChild("DataGame")->AddComponent<DataGame>();
-    auto* save = e->CreateChild("SaveGameControl")->AddComponent<SaveGameControl>();
+    engine::Entity* saveEntity = e->CreateChild("SaveGameControl");
+    auto* save = saveEntity->AddComponent<SaveGameControl>();
+    saveEntity->AddComponent<SaveKeeper>();
     save->playerData = hub->playerData;
     save->weaponsData = hub->weaponsData;
     return hub;

@@ -6,6 +6,7 @@
 #include "core/EventDispatcher.h"
 #include "core/GameManager.h"
 #include "core/GameStorage.h"
+#include "core/Wallet.h"
 #include "platform/Debug.h"
 
 using engine::SaveKit;
@@ -30,6 +31,25 @@ void ReadList(const Json& doc, const char* key, SaveGameControl::ListRead<T>& ou
     }
 }
 
+// What a good file holds: the record's own lists, so a swapped file, an empty object or another
+// record counts as damaged instead of as a file with nothing in it.
+std::string KindProblem(const Json& doc, const char* listKey, const char* otherKey) {
+    if (!doc.is_object()) return std::string("expected an object, found ") + record_json::TypeOf(doc);
+    auto it = doc.find(listKey);
+    if (it == doc.end()) return std::string("no \"") + listKey + "\" list: not this file's record";
+    if (!it->is_array()) return std::string("\"") + listKey + "\" is not a list";
+    if (doc.find(otherKey) == doc.end()) return std::string("no \"") + otherKey + "\" list: not this file's record";
+    return {};
+}
+
+std::string PlayerKind(const Json& doc) {
+    return KindProblem(doc, "playerInfos", "rewards");
+}
+
+std::string WeaponKind(const Json& doc) {
+    return KindProblem(doc, "weaponInfos", "armorInfos");
+}
+
 template <typename Temp>
 bool ReadTemp(const Json& doc, Temp& out, std::string& error) {
     if (!doc.is_object()) {
@@ -46,12 +66,14 @@ bool ReadTemp(const Json& doc, Temp& out, std::string& error) {
 }
 
 bool Parse(const Json& doc, SaveGameControl::PlayerFile& out, std::string& error) {
+    if (error = PlayerKind(doc); !error.empty()) return false;
     if (!ReadTemp(doc, out.temp, error)) return false;
     ReadList(doc, "rewards", out.rewards);
     return true;
 }
 
 bool Parse(const Json& doc, SaveGameControl::WeaponFile& out, std::string& error) {
+    if (error = WeaponKind(doc); !error.empty()) return false;
     if (!ReadTemp(doc, out.temp, error)) return false;
     ReadList(doc, "armorInfos", out.armorInfos);
     ReadList(doc, "shardsGunInfos", out.shardsGunInfos);
@@ -81,6 +103,9 @@ void SaveGameControl::Awake() {
     fullPath = folder + kPlayerFile;
     PathWeapon = folder + kWeaponFile;
     engine::Debug::Log("Path: " + fullPath);
+    SaveKit& kit = GameStorage::Saves();
+    kit.SetKindCheck(fullPath, PlayerKind);
+    kit.SetKindCheck(PathWeapon, WeaponKind);
     RegisterSave();
 }
 
@@ -101,18 +126,38 @@ void SaveGameControl::RegisterSave() {
 
 // ---- writing ----
 
+template <typename Record>
+SaveResult SaveGameControl::Write(const std::string& path, const Record& record, std::string& message) {
+    Json doc;
+    try {
+        doc = record;
+    } catch (const std::exception& ex) {
+        message = "cannot write the record for " + path + ": " + ex.what();
+        return SaveResult::Error;
+    }
+    // Through the store's journal: inside a purchase or a claim the file commits with its values, and
+    // a write that fails now is kept and tried again.
+    SaveResult r = GameStorage::Get().SaveFile(path, doc, encrypt);
+    message = r == SaveResult::Success ? "Saved " + path + (encrypt ? " (encrypted)" : "")
+                                       : "not yet on the disk (kept and tried again): " +
+                                             GameStorage::Saves().LastMessage();
+    return r;
+}
+
 void SaveGameControl::SaveGameValues() {
     logText += "\nSave Started";
-    SaveKit& kit = GameStorage::Saves();
-    SaveResult r = kit.SaveRecord(fullPath, *playerData, encrypt);
-    DataWasSaved(r, kit.LastMessage());
+    // The run's coins go with the record they were earned beside.
+    Wallet::Commit();
+    std::string message;
+    SaveResult r = Write(fullPath, *playerData, message);
+    DataWasSaved(r, message);
 }
 
 void SaveGameControl::SaveWeaponValues() {
     logText += "\nSave Started";
-    SaveKit& kit = GameStorage::Saves();
-    SaveResult r = kit.SaveRecord(PathWeapon, *weaponsData, encrypt);
-    WeaponDataWasSaved(r, kit.LastMessage());
+    std::string message;
+    SaveResult r = Write(PathWeapon, *weaponsData, message);
+    WeaponDataWasSaved(r, message);
 }
 
 void SaveGameControl::DataWasSaved(SaveResult result, const std::string& message) {
@@ -141,6 +186,18 @@ SaveResult SaveGameControl::ReadFile(const std::string& path, bool backup, std::
     Json doc;
     SaveResult r = backup ? kit.LoadBackup(path, doc, encrypt) : kit.Load(path, doc, encrypt);
     message = kit.LastMessage();
+    const std::filesystem::path file = backup ? SaveKit::BackupPath(path) : std::filesystem::path(path);
+    std::error_code ec;
+    // A file that is there but holds nothing (cut to zero bytes, a JSON null) is damaged, not new.
+    if (r == SaveResult::EmptyData && std::filesystem::exists(file, ec)) {
+        message = file.string() + " holds no data";
+        return SaveResult::Error;
+    }
+    // Gone while its backup is still there: not a new install, a lost generation.
+    if (r == SaveResult::EmptyData && !backup && std::filesystem::exists(SaveKit::BackupPath(path), ec)) {
+        message = path + " is missing";
+        return SaveResult::Error;
+    }
     if (r != SaveResult::Success) return r;
     File f;
     std::string error;
@@ -157,23 +214,29 @@ template <typename File>
 std::optional<File> SaveGameControl::Recover(const std::string& path, const std::string& why) {
     SaveKit& kit = GameStorage::Saves();
     // Keep the unreadable file out of the way of the next save; it may still be mended by hand.
-    std::filesystem::path aside = kit.SetAside(path);
+    std::error_code ec;
+    const bool there = std::filesystem::exists(path, ec);
+    std::filesystem::path aside = there ? kit.SetAside(path) : std::filesystem::path();
     engine::Debug::LogWarningf("{} cannot be read: {}", path, why);
-    if (aside.empty())
+    if (there && aside.empty())
         Warn(path, "Unreadable save file could not be kept aside: " + kit.LastMessage());
-    else
+    else if (there)
         Warn(path, "Unreadable save file kept aside as " + aside.string());
     std::optional<File> out;
     std::string message;
     SaveResult r = ReadFile(path, true, out, message);
+    // In the player's words: what the file holds.
+    const std::string what = path == fullPath ? "your run and missions" : "your weapons and shards";
     if (r == SaveResult::Success) {
         Warn(path, "Restored from the last good backup " + SaveKit::BackupPath(path).string());
+        GameStorage::Notices().Restored(what);
         return out;
     }
     if (r == SaveResult::EmptyData)
         Warn(path, "No backup to restore from -> going on with the configured data");
     else
         Warn(path, "The backup cannot be used either (" + message + ") -> going on with the configured data");
+    GameStorage::Notices().StartedAfresh(what);
     return std::nullopt;
 }
 
@@ -207,6 +270,8 @@ void SaveGameControl::DataWasLoaded(const PlayerFile* data, SaveResult result, c
         playerInfos = &emptyPlayerInfos_;
     }
     engine::Debug::Log(engine::ToString(result));
+    // What replaced a damaged file is written back at once, so a quit now keeps it.
+    if (result == SaveResult::Error) SaveGameValues();
 }
 
 void SaveGameControl::WeaponDataWasLoaded(const WeaponFile* data, SaveResult result,
@@ -223,6 +288,7 @@ void SaveGameControl::WeaponDataWasLoaded(const WeaponFile* data, SaveResult res
         weaponInfos = &emptyWeaponInfos_;
     }
     engine::Debug::Log(engine::ToString(result));
+    if (result == SaveResult::Error) SaveWeaponValues();
 }
 
 template <typename T>

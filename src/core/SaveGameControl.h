@@ -6,8 +6,9 @@
 // At load every list the file holds is restored (the run record, the mission lines, the guns, armours
 // and shard counters), each only when it is well formed and has the configured shape; a list that does
 // not fit keeps its configured contents, and the journal and the log say which and why. A file that
-// exists but cannot be read is kept aside (never overwritten by the next save) and the last good backup
-// is used when there is one.
+// exists but cannot be read, or holds nothing or another record, is kept aside (never overwritten by
+// the next save) and the last good backup is used when there is one; what replaced it is written back
+// at once, and the menu's notice says so.
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,6 +67,8 @@ public:
     void Start() override;
 
 private:
+    template <typename Record>
+    engine::SaveResult Write(const std::string& path, const Record& record, std::string& message);
     template <typename File>
     engine::SaveResult ReadFile(const std::string& path, bool backup, std::optional<File>& out,
                                 std::string& message);

@@ -11,6 +11,7 @@
 #include "core/GameManager.h"
 #include "core/GameStorage.h"
 #include "core/SaveGameControl.h"
+#include "core/Wallet.h"
 #include "platform/Debug.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
@@ -96,17 +97,8 @@ void MenuController::Start() {
 
 void MenuController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
-    // Coins still counting up when the menu goes (a run started, the app closed) are credited now, so a
-    // reward is never lost with the counter.
-    if (coinCount_.running && gameManager) {
-        coinCount_.running = false;
-        try {
-            DataGame::CoinData(DataGame::CoinData() + gameManager->coinPlus);
-        } catch (const std::exception& ex) {
-            engine::Debug::LogErrorf("MenuController: could not credit {} counting coins: {}",
-                                     gameManager->coinPlus, ex.what());
-        }
-    }
+    // Coins still counting up when the menu goes were credited when they arrived.
+    coinCount_.running = false;
 }
 
 PlayerInfo* MenuController::Record() const {
@@ -447,14 +439,17 @@ void MenuController::MapVideo3() {
 
 void MenuController::OnUpdateCoinPlus(int amount) {
     if (!gameManager) return;
-    // A count-up already running takes the new coins into its target and credits both at its end, so
-    // every amount is credited exactly once.
+    // The coins are credited as they arrive (with the claim's batch, when a claim sent them), so a
+    // crash or a scene change during the count-up loses nothing; the count-up only shows them. One
+    // already running takes the new coins into its target.
     if (coinCount_.running) {
         gameManager->coinPlus += amount;
+        Wallet::Add(Currency::Coin, amount);
         return;
     }
     gameManager->coinPlus = amount;
     gameManager->currentCoin = DataGame::CoinData();
+    Wallet::Add(Currency::Coin, amount);
     coinCount_.running = true;
     coinCount_.routine = StartRoutine(CountCoinsUp());
 }
@@ -463,10 +458,8 @@ engine::Routine MenuController::CountCoinsUp() {
     co_await engine::EndOfFrame();
     int shown = gameManager->currentCoin;
     for (;;) {
-        const int plus = gameManager->coinPlus;
-        if (shown > DataGame::CoinData() + plus) {
+        if (shown > DataGame::CoinData()) {
             coinCount_.running = false;
-            DataGame::CoinData(DataGame::CoinData() + plus);
             SetCoinText(DataGame::CoinData());
             co_return;
         }

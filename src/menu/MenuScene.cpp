@@ -9,6 +9,7 @@
 #include "menu/ChangeColorBG.h"
 #include "menu/MenuArt.h"
 #include "menu/MenuController.h"
+#include "menu/SaveNotice.h"
 #include "menu/PopUpCheckShardControl.h"
 #include "menu/energy/EnergyMeter.h"
 #include "menu/inventory/InventoryPanel.h"
@@ -272,6 +273,7 @@ MenuController* BuildMenuScene(engine::Scene& scene, bool devStrip) {
     BuildSideSlots(mainPanel, ctl);
     BuildPlayButton(mainPanel, ctl);
     BuildSettingButton(mainPanel, ctl, wave);
+    SaveNotice::Build(mainPanel);
     if (devStrip) BuildDevStrip(root, ctl, wave);
     BuildInventoryPanel(root, ctl, wave);
     BuildUpgradePanel(root, ctl, wave);

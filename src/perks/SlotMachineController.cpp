@@ -6,6 +6,7 @@
 #include "core/DataGame.h"
 #include "core/EventDispatcher.h"
 #include "core/GameManager.h"
+#include "core/Wallet.h"
 #include "platform/Debug.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -221,14 +222,13 @@ void SlotMachineController::UpdateCardVisibility(int reel) {
 }
 
 void SlotMachineController::Reroll() {
-    const int crystals = DataGame::CrystalData();
-    if (crystals <= kRespinPrice || spinning_ || chosen_) return;
+    if (!Wallet::CanAfford(Currency::Crystal, kRespinPrice) || spinning_ || chosen_) return;
     ShrinkTexts();
     itemPosRandom.clear();
     respun_ = true;
     StartSpin();
-    DataGame::CrystalData(crystals - kRespinPrice);
-    if (gameManager) gameManager->currentCrystal = crystals - kRespinPrice;
+    Wallet::Spend(Currency::Crystal, kRespinPrice);
+    if (gameManager) gameManager->currentCrystal = Wallet::Balance(Currency::Crystal);
     Observer::EventDispatcher::Instance().PostEvent(EventID::UpdateCrystalTxt);
 }
 

@@ -45,7 +45,8 @@ TEST_F(InspectTest, SaysWhyAFileCannotBeReadAndTouchesNothing) {
     SpawnHub();
     Observer::EventDispatcher::Instance().PostEvent(EventID::SavePlayerData);
     WriteBytes(DataFile("WeaponsData.json"), "not json");
-    fs::remove(DataFile("save.key"));  // the key that encrypted the player file is gone
+    fs::remove(DataFile("save.key"));  // the key that encrypted the player file is gone, both copies
+    fs::remove(DataFile("save.key.bak"));
     Restart();                         // let go of the open store before looking
     const auto before = Listing();
 

@@ -127,7 +127,7 @@ TEST_F(MenuTest, CountersAndWaveLabelShowTheStoredValues) {
     EXPECT_TRUE(log().Contains("wave 99 is outside the wave table"));
 }
 
-TEST_F(MenuTest, CoinsCountUpInStepsByAmountAndAreCreditedOnceAtTheEnd) {
+TEST_F(MenuTest, CoinsAreCreditedOnceAtOnceAndCountUpInStepsByAmount) {
     struct Case {
         int amount, step;
     };
@@ -145,13 +145,13 @@ TEST_F(MenuTest, CoinsCountUpInStepsByAmountAndAreCreditedOnceAtTheEnd) {
                 ++credits;
                 last = DataGame::CoinData();
             }
-            if (menu->countingCoins()) {
-                EXPECT_EQ(DataGame::CoinData(), 1000) << "credited before the end";
-            }
+            // Stored when the coins arrive: a crash during the count-up must not lose them.
+            EXPECT_EQ(DataGame::CoinData(), 1000 + c.amount);
+            EXPECT_EQ(GameStorage::Prefs().GetInt("coin"), 1000 + c.amount);
         }
         EXPECT_FALSE(menu->countingCoins());
         EXPECT_EQ(DataGame::CoinData(), 1000 + c.amount);
-        EXPECT_EQ(credits, c.amount ? 1 : 0);
+        EXPECT_EQ(credits, 0);
         ASSERT_GE(shown.size(), 2u);
         EXPECT_EQ(shown.front(), 1000);
         EXPECT_EQ(shown.back(), 1000 + c.amount);

@@ -117,19 +117,19 @@ TEST_F(PerkRollTest, ThreeDifferentCardsNoneAlreadyOwned) {
     }
 }
 
-TEST_F(PerkRollTest, RespinCostsTwentyCrystalsAndNeedsMoreThanTwenty) {
+TEST_F(PerkRollTest, RespinCostsTwentyCrystalsAndABalanceOfTwentyPays) {
     OpenRoll();
     const std::vector<int> first = roll->itemPosRandom;
-    DataGame::CrystalData(20);
+    DataGame::CrystalData(19);
     roll->Reroll();
     EXPECT_FALSE(roll->spinning());
-    EXPECT_EQ(DataGame::CrystalData(), 20);
+    EXPECT_EQ(DataGame::CrystalData(), 19);
     EXPECT_EQ(roll->itemPosRandom, first);
 
-    DataGame::CrystalData(21);
+    DataGame::CrystalData(20);
     roll->Reroll();
     EXPECT_TRUE(roll->spinning());
-    EXPECT_EQ(DataGame::CrystalData(), 1);
+    EXPECT_EQ(DataGame::CrystalData(), 0);
     EXPECT_FALSE(roll->rerollBtn->interactable());
     EXPECT_TRUE(roll->blockSlot->activeSelf());
     StepUntil([&] { return !roll->spinning(); });

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
-#include "core/DataGame.h"
 #include "core/EventDispatcher.h"
 #include "core/GameManager.h"
+#include "core/Wallet.h"
 #include "enemies/movement/EnemyFlying.h"
 #include "enemies/movement/EnemyMovementHV.h"
 #include "enemies/movement/EnemyPatrol.h"
@@ -327,7 +327,7 @@ void Enemy::Removal() {
         auto& list = run->targetEnemies;
         list.erase(std::remove(list.begin(), list.end(), target), list.end());
     }
-    DataGame::CoinData(DataGame::CoinData() + kCoinReward);
+    Wallet::EarnInRun(kCoinReward);  // in memory: a fight frame never waits for the disk
     if (isBoss) EventDispatcher::Instance().PostEvent(EventID::VisualBossKill, at);
 }
 

@@ -7,6 +7,8 @@
 #include "core/DataGame.h"
 #include "core/EventDispatcher.h"
 #include "core/GameManager.h"
+#include "core/GameStorage.h"
+#include "core/Wallet.h"
 #include "menu/MenuController.h"
 #include "menu/inventory/ButtonGun.h"
 #include "menu/inventory/InventoryArt.h"
@@ -346,14 +348,13 @@ void InventoryController::EquipArmor(int j) {
 }
 
 bool InventoryController::PayUpgrade() {
-    // The balance must stay above the price: exactly the price is refused.
-    if (DataGame::CoinData() <= kUpgradePrice) return false;
-    DataGame::CoinData(DataGame::CoinData() - kUpgradePrice);
-    return true;
+    return Wallet::Spend(Currency::Coin, kUpgradePrice);
 }
 
 void InventoryController::UpgradeWeapon(int j, Variant v) {
     if (!weaponInfos || !InRange(*weaponInfos, j)) return;
+    // The charge and the weapon's new level reach the disk together, or neither does.
+    StoreBatch batch;
     if (!PayUpgrade()) {
         Post(EventID::SaveWeaponData);
         RefreshDamage(v);
@@ -374,6 +375,7 @@ void InventoryController::UpgradeWeapon(int j, Variant v) {
 
 void InventoryController::UpgradeArmor(int j, Variant v) {
     if (!armorInfos || !InRange(*armorInfos, j)) return;
+    StoreBatch batch;
     if (!PayUpgrade()) {
         Post(EventID::SaveWeaponData);
         RefreshHealth(v);

@@ -5,7 +5,9 @@
 #include "core/DataGame.h"
 #include "core/EventDispatcher.h"
 #include "core/GameManager.h"
+#include "core/GameStorage.h"
 #include "core/PlayerData.h"
+#include "core/Wallet.h"
 #include "menu/MenuController.h"
 #include "menu/rewards/ClaimRewardBtn.h"
 #include "platform/Debug.h"
@@ -123,13 +125,18 @@ void RewardsController::Claim(int i, int w) {
     // The button is gone after a claim, but a second press in the same frame must not pay twice.
     if (!Claimable(r, w)) return;
     const auto wi = static_cast<size_t>(w);
-    r.isRecieved[wi] = true;
-    DataGame::CrystalData(DataGame::CrystalData() + At(r.crystals, w));
-    DataGame::EnergyData(DataGame::EnergyData() + At(r.energies, w));  // may pass the meter's maximum
     auto& bus = Observer::EventDispatcher::Instance();
-    // Saved before anything is shown, so quitting now cannot leave the mission claimable again.
-    bus.PostEvent(EventID::SavePlayerData);
-    bus.PostEvent(EventID::UpdateCoinPlusTxt, At(r.coins, w));
+    {
+        // The received flag and the whole payout (the menu credits the coins as its count-up starts)
+        // reach the disk in one step: a crash leaves the mission either claimable or paid.
+        StoreBatch batch;
+        r.isRecieved[wi] = true;
+        Wallet::Add(Currency::Crystal, At(r.crystals, w));
+        DataGame::EnergyData(DataGame::EnergyData() + At(r.energies, w));  // may pass the meter's maximum
+        bus.PostEvent(EventID::SavePlayerData);
+        bus.PostEvent(EventID::UpdateCoinPlusTxt, At(r.coins, w));
+        batch.Commit();
+    }
     bus.PostEvent(EventID::UpdateCrystalTxt);
     bus.PostEvent(EventID::UpdateEnergyTxt);
     if (static_cast<size_t>(i) < rectsItems.size())

@@ -8,6 +8,7 @@
 #include "core/EventDispatcher.h"
 #include "core/GameManager.h"
 #include "core/GameStorage.h"
+#include "core/Wallet.h"
 #include "platform/Debug.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -142,29 +143,29 @@ void UpgradeController::WriteTileTexts() {
 // ---- the roulette ----
 
 void UpgradeController::OnUpgradeBtnPress() {
-    if (pick_.active || DataGame::CoinData() < kCoinPrice) return;
+    if (pick_.active || !Wallet::CanAfford(Currency::Coin, kCoinPrice)) return;
     if (audioManager) audioManager->SoundUIPlay(1);
     StartRoutine(RunPick(false));
 }
 
 void UpgradeController::OnUpgradePremiumBtnPress() {
-    if (pick_.active || DataGame::CrystalData() < kCrystalPrice) return;
+    if (pick_.active || !Wallet::CanAfford(Currency::Crystal, kCrystalPrice)) return;
     StartRoutine(RunPick(true));
     if (audioManager) audioManager->SoundUIPlay(1);
 }
 
 bool UpgradeController::Charge(bool premium) {
-    if (premium) {
-        const int crystals = DataGame::CrystalData();
-        if (crystals < kCrystalPrice) return false;
-        DataGame::CrystalData(crystals - kCrystalPrice);
-        Post(EventID::UpdateCrystalTxt);
-    } else {
-        const int coins = DataGame::CoinData();
-        if (coins < kCoinPrice) return false;
-        DataGame::CoinData(coins - kCoinPrice);
-        Post(EventID::UpdateCoinMinusTxt, kCoinPrice);
+    // The price and the stat it buys reach the disk together when the pick ends (or neither, if the
+    // game is killed during the roulette).
+    pickBatch_ = std::make_unique<StoreBatch>();
+    if (!Wallet::Spend(premium ? Currency::Crystal : Currency::Coin, premium ? kCrystalPrice : kCoinPrice)) {
+        pickBatch_.reset();
+        return false;
     }
+    if (premium)
+        Post(EventID::UpdateCrystalTxt);
+    else
+        Post(EventID::UpdateCoinMinusTxt, kCoinPrice);
     WriteBalance();
     return true;
 }
@@ -224,6 +225,7 @@ void UpgradeController::FinishPick() {
         if (engine::UiImage* icon = icons[static_cast<size_t>(randChoosen)].get())
             icon->SetSprite(spritesChose[static_cast<size_t>(randChoosen)]);
     WriteTileTexts();
+    pickBatch_.reset();
 }
 
 // ---- other operations ----

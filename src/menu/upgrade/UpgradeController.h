@@ -7,9 +7,11 @@
 //
 // A pick started is always finished: the panel's back button is locked while the frame runs, and a panel
 // hidden in the middle of a pick (by any other path) settles it at once on the stat under the frame.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/GameStorage.h"
 #include "platform/Component.h"
 #include "platform/Ease.h"
 #include "platform/Entity.h"
@@ -98,4 +100,5 @@ private:
     int tileCount() const { return static_cast<int>(btnsTransforms.size()); }
 
     Pick pick_;
+    std::unique_ptr<StoreBatch> pickBatch_;  // open from the charge to the end of the pick
 };

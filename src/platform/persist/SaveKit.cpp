@@ -97,8 +97,22 @@ SaveResult SaveKit::SaveText(const path& file, const std::string& text, bool enc
     } else {
         bytes = text;
     }
+    SaveResult r = Put(file, bytes, false);
+    if (r == SaveResult::Success) message_ = "Saved " + file.string() + (encrypt ? " (encrypted)" : "");
+    return r;
+}
 
-    if (unreadable_.count(KeyOf(file)))
+std::string SaveKit::KindProblem(const path& file, const std::string& text) const {
+    auto it = kindChecks_.find(KeyOf(file));
+    if (it == kindChecks_.end()) return nlohmann::json::accept(text) ? "" : "not valid JSON";
+    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (doc.is_discarded()) return "not valid JSON";
+    return it->second(doc);
+}
+
+SaveResult SaveKit::Put(const path& file, const std::string& bytes, bool setAsideUnreadable) {
+    std::string error;
+    if (unreadable_.count(KeyOf(file)) && !setAsideUnreadable)
         return Fail("not saving over " + file.string() +
                     ": its last load failed; set it aside first so it is not lost");
     std::string old;
@@ -108,13 +122,23 @@ SaveResult SaveKit::SaveText(const path& file, const std::string& text, bool enc
         case SafeFile::ReadStatus::Failed:
             return Fail("not saving over " + file.string() + ": " + error);
         case SafeFile::ReadStatus::Ok: {
-            if (old.empty()) break;  // nothing worth a backup; the older .bak stays
+            if (old.empty() && !setAsideUnreadable) break;  // nothing worth a backup; the older .bak stays
             std::string oldText;
             bool oldEncrypted = false;
-            if (!Decode(old, oldText, oldEncrypted, error) || !nlohmann::json::accept(oldText)) {
-                if (error.empty()) error = "not valid JSON";
-                return Fail("not saving over " + file.string() + ": it is unreadable (" + error +
-                            "); set it aside first so it is not lost");
+            std::string problem;
+            if (old.empty())
+                problem = "empty file";
+            else if (!Decode(old, oldText, oldEncrypted, problem))
+                ;
+            else
+                problem = KindProblem(file, oldText);
+            if (!problem.empty()) {
+                if (!setAsideUnreadable)
+                    return Fail("not saving over " + file.string() + ": it is unreadable (" + problem +
+                                "); set it aside first so it is not lost");
+                // Kept for whoever wants to look; the good backup stays as it is.
+                if (SetAside(file).empty()) return SaveResult::Error;
+                break;
             }
             if (!SafeFile::WriteAtomic(BackupPath(file), old, error, 0600, fault_))
                 return Fail("cannot keep the backup of " + file.string() + ": " + error);
@@ -122,10 +146,31 @@ SaveResult SaveKit::SaveText(const path& file, const std::string& text, bool enc
         }
     }
     SafeFile::RemoveStaleTemps(file);
+    SafeFile::RemoveStaleTemps(BackupPath(file));
     if (!SafeFile::WriteAtomic(file, bytes, error, 0600, fault_))
         return Fail("cannot save " + file.string() + ": " + error);
-    message_ = "Saved " + file.string() + (encrypt ? " (encrypted)" : "");
+    message_ = "Saved " + file.string();
     return SaveResult::Success;
+}
+
+SaveResult SaveKit::Encode(const path& file, const nlohmann::ordered_json& doc, bool encrypt, std::string& bytes) {
+    if (doc.is_null()) {
+        message_ = "nothing to save to " + file.string();
+        return SaveResult::EmptyData;
+    }
+    std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    text.push_back('\n');
+    if (!encrypt) {
+        bytes = std::move(text);
+        return SaveResult::Success;
+    }
+    std::string error;
+    if (!Seal(text, bytes, error)) return Fail("cannot save " + file.string() + ": " + error);
+    return SaveResult::Success;
+}
+
+SaveResult SaveKit::WriteBytes(const path& file, const std::string& bytes) {
+    return Put(file, bytes, true);
 }
 
 template <typename Json>

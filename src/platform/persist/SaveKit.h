@@ -14,6 +14,8 @@
 // become encrypted at the next save; an encrypted file loads with encrypt=false when the key is at
 // hand. The switch decides how the file is written.
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -45,6 +47,20 @@ public:
     // on Success.
     SaveResult Load(const path& file, nlohmann::json& out, bool encrypt);
     SaveResult Load(const path& file, nlohmann::ordered_json& out, bool encrypt);
+    // The bytes Save would write for doc (encrypted when asked), without writing them.
+    SaveResult Encode(const path& file, const nlohmann::ordered_json& doc, bool encrypt, std::string& bytes);
+    // Writes bytes made by Encode as Save does (the current good file becomes the backup). A current
+    // file that does not decode, or that the kind check of the file rejects, is set aside first
+    // ("<name>.unreadable-<timestamp>") instead of being kept as the backup or refused.
+    SaveResult WriteBytes(const path& file, const std::string& bytes);
+
+    // What a good file of this path holds: returns why doc is not that (empty when it is). Used to keep
+    // a wrong record (swapped files, an empty object) from becoming the backup.
+    using KindCheck = std::function<std::string(const nlohmann::ordered_json& doc)>;
+    void SetKindCheck(const path& file, KindCheck check) { kindChecks_[KeyOf(file)] = std::move(check); }
+    // Why the JSON text is not a good file for this path (empty when it is).
+    std::string KindProblem(const path& file, const std::string& text) const;
+
     // Load of "<file>.bak".
     SaveResult LoadBackup(const path& file, nlohmann::json& out, bool encrypt);
     SaveResult LoadBackup(const path& file, nlohmann::ordered_json& out, bool encrypt);
@@ -78,6 +94,7 @@ private:
     SaveResult LoadDoc(const path& file, Json& out, bool encrypt);
 
     SaveResult SaveText(const path& file, const std::string& text, bool encrypt);
+    SaveResult Put(const path& file, const std::string& bytes, bool setAsideUnreadable);
     // Reads and decodes a file into JSON text.
     SaveResult ReadText(const path& file, std::string& text, bool& wasEncrypted);
     bool Seal(const std::string& text, std::string& out, std::string& error);
@@ -89,6 +106,7 @@ private:
 
     SaveKey key_;
     std::set<std::string> unreadable_;
+    std::map<std::string, KindCheck> kindChecks_;
     SafeFile::FaultHook fault_;
     std::string message_;
 };

@@ -6,6 +6,8 @@
 #include "core/DataGame.h"
 #include "core/EventDispatcher.h"
 #include "core/GameManager.h"
+#include "core/GameStorage.h"
+#include "core/Wallet.h"
 #include "platform/Debug.h"
 #include "platform/Transform.h"
 #include "platform/Tween.h"
@@ -110,6 +112,8 @@ void CompleteController::SetUpComplete() {
     if (border2Txt) border2Txt->SetText("x" + std::to_string(hub->shardsAmount2));
     if (border3Txt) border3Txt->SetText("+" + std::to_string(hub->goldEarn));
 
+    // The wave's rewards and their received flags are stored as one step.
+    StoreBatch batch;
     if (hub->playerData) {
         const auto w = static_cast<size_t>(wave_);
         auto& rewards = hub->playerData->rewards;
@@ -126,8 +130,8 @@ void CompleteController::SetUpComplete() {
                 continue;
             }
             if (line.isRecieved[w] || line.amountMissions[w] < line.maxAmountMissions[w]) continue;
-            DataGame::CoinData(DataGame::CoinData() + line.coins[w]);
-            DataGame::CrystalData(DataGame::CrystalData() + line.crystals[w]);
+            Wallet::Add(Currency::Coin, line.coins[w]);
+            Wallet::Add(Currency::Crystal, line.crystals[w]);
             DataGame::EnergyData(DataGame::EnergyData() + line.energies[w]);
             line.isRecieved[w] = true;
         }

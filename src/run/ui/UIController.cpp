@@ -5,6 +5,7 @@
 #include "core/DataGame.h"
 #include "core/EventDispatcher.h"
 #include "core/GameManager.h"
+#include "core/Wallet.h"
 #include "platform/App.h"
 #include "platform/Debug.h"
 #include "platform/SceneManager.h"
@@ -103,6 +104,7 @@ engine::Routine UIController::PauseRoutine() {
         storedTimeScale_ = engine::Time::timeScale;
         engine::Time::timeScale = 0;
         isPause = true;
+        Wallet::Commit();  // a paused game may never come back: the fight's coins are stored now
         co_return;
     }
     resuming_ = true;

@@ -72,12 +72,13 @@ TEST_F(InventoryTest, FirstShowWritesTheSummaryAndListsOwnedItemsThenShardStacks
     EXPECT_TRUE(inv->MainArmorImg->entity()->activeSelf());
 }
 
-TEST_F(InventoryTest, LevelUpNeedsMoreThanThePriceAndCompoundsTheBonus) {
+TEST_F(InventoryTest, LevelUpNeedsThePriceAndCompoundsTheBonus) {
     struct Case {
         int coins;
         bool paid;
     };
-    for (const Case c : {Case{3000, false}, Case{3001, true}}) {
+    // The wallet's one rule: a balance equal to the price pays.
+    for (const Case c : {Case{2999, false}, Case{3000, true}}) {
         SCOPED_TRACE(c.coins);
         OpenMenu();
         data().weaponInfos[0].AdditionDamage = 10;
@@ -92,7 +93,7 @@ TEST_F(InventoryTest, LevelUpNeedsMoreThanThePriceAndCompoundsTheBonus) {
         ASSERT_TRUE(menu->Detail->activeSelf());
         Press(inv->upgradeBtn);
         EXPECT_EQ(saves, 1) << "the press saves either way";
-        EXPECT_EQ(DataGame::CoinData(), c.paid ? 1 : c.coins);
+        EXPECT_EQ(DataGame::CoinData(), c.paid ? 0 : c.coins);
         EXPECT_EQ(minus, c.paid ? 3000 : 0);
         EXPECT_EQ(data().weaponInfos[0].levelGun, c.paid ? 2 : 1);
         EXPECT_EQ(inv->up1->activeSelf(), c.paid);

@@ -216,7 +216,7 @@ TEST_F(SaveKitTest, InterruptedWriteLeavesTheOldFile) {
         ordered_json doc;
         EXPECT_EQ(kit.Load(File(), doc, true), SaveResult::Success);
         EXPECT_EQ(doc, Doc(1));
-        std::vector<std::string> expected = {"PlayerData.json", "save.key"};
+        std::vector<std::string> expected = {"PlayerData.json", "save.key", "save.key.bak"};
         if (c.write == 2) expected.insert(expected.begin() + 1, "PlayerData.json.bak");
         EXPECT_EQ(Names(), expected);
         // The next save goes through.
@@ -254,7 +254,8 @@ TEST_F(SaveKitTest, KeyFileIsMadeOncePrivateAndRandom) {
     ASSERT_EQ(::stat(keyFile.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     const std::string key = ReadFile(keyFile);
-    EXPECT_EQ(key.size(), 65u);  // 64 hex digits and a newline
+    EXPECT_EQ(key.size(), 88u);  // 64 hex digits, a newline, "check " and 16 hex digits, a newline
+    EXPECT_EQ(ReadFile(dir.path() / "save.key.bak"), key);  // the second copy
 
     testing_support::TempDir other;
     SaveKit elsewhere({other.path(), {}, {}, false});
