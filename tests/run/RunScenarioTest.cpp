@@ -8,7 +8,9 @@
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
 #include "platform/Transform.h"
+#include "platform/Time.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UiText.h"
 #include "platform/physics/Physics2D.h"
 #include "player/Player.h"
 #include "player/PlayerTemplate.h"
@@ -16,6 +18,7 @@
 #include "run/GameController.h"
 #include "run/LevelSystem.h"
 #include "run/MainGameScene.h"
+#include "run/MapController.h"
 #include "run/MapLayers.h"
 #include "run/TestTarget.h"
 #include "run/TiledMap.h"
@@ -89,4 +92,45 @@ TEST_F(RunScenarioTest, ClearTheMapWalkThroughTheGateAndCarryTheRunOn) {
     EXPECT_TRUE(Player::Instance->isBackShot);
     EXPECT_EQ(GameController::Instance->baseDamage, hub->playerInfo->playerBaseDamage);
     EXPECT_GT(hub->playerData->rewards[0].amountMissions[0], 0);
+}
+
+// A map file that cannot be read ends the run with a notice naming the map and the field, and the menu
+// comes back; before, the run went on with no map at all.
+TEST_F(RunScenarioTest, AMapThatCannotBeReadIsShownOnScreenAndTheMenuComesBack) {
+    namespace fs = std::filesystem;
+    GameManager* hub = SpawnHub();
+    PlayerTemplate::Register();
+    RegisterPlayerBulletTemplates();
+    // The shipped assets with Wave1/Map1 swapped for one whose tile width makes every place infinite.
+    const fs::path shipped = engine::Resources::AssetDir();
+    testing_support::TempDir assets;
+    for (const char* part : {"data", "fonts"}) fs::create_directory_symlink(shipped / part, assets.path() / part);
+    fs::create_directories(assets.path() / "Resources/Wave1");
+    std::string map = ReadBytes(shipped / "Resources/Wave1/Map1.tmj");
+    const size_t at = map.find("\"tilewidth\": 32");
+    ASSERT_NE(at, std::string::npos);
+    map.replace(at, 15, "\"tilewidth\": 1e-40");
+    WriteBytes(assets.path() / "Resources/Wave1/Map1.tmj", map);
+    engine::Resources::SetAssetDir(assets.str());
+
+    engine::SceneManager::Get().Register("MainGame", BuildMainGameScene);
+    engine::SceneManager::Get().Register("MainMenu1", [](engine::Scene& s) { s.CreateEntity("MenuStandIn"); });
+    DataGame::WaveIdData(0);
+    DataGame::LevelIdData(1);
+    hub->mapId = 1;
+    engine::SceneManager::Get().LoadScene("MainGame");
+    StepFrames(3);
+
+    engine::Entity* notice = engine::ActiveScene().Find("MapNoticeCanvas/MapNotice");
+    ASSERT_NE(notice, nullptr) << "no notice on screen";
+    const std::string reason = notice->FindChild("Reason")->GetComponent<engine::UiText>()->text();
+    EXPECT_NE(reason.find("Map 'Wave1/Map1'"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("\"tilewidth\""), std::string::npos) << reason;
+    EXPECT_EQ(engine::Time::timeScale, 0) << "the run should hold still behind the notice";
+    EXPECT_TRUE(log().Contains("back to the menu"));
+
+    StepSeconds(MapController::kUnplayableNoticeSeconds + 1.5f);
+    engine::Resources::SetAssetDir(shipped.string());
+    EXPECT_EQ(engine::ActiveScene().name(), "MainMenu1");
+    EXPECT_EQ(engine::Time::timeScale, 1);
 }
