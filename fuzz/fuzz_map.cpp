@@ -70,12 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     CheckGeometry(*map);
-    // Build it as a run would and let Box2D see it for one step.
-    engine::Scene& scene = engine::ActiveScene();
+    // Build it as a run would, in a scene of its own, and let Box2D see it for one step. Ending the scene
+    // within the input keeps allocations and frees even, so libFuzzer's leak check only runs for real
+    // leaks.
+    engine::Scene& scene = engine::SceneManager::Get().CreateEmptyActive("Fuzz");
     engine::Entity* root = scene.CreateEntity("Map");
     map->Build(*root);
     app.Frame(1.0f / 60.0f);
-    scene.Destroy(root);
-    app.Frame(1.0f / 60.0f);
+    engine::SceneManager::Get().CreateEmptyActive("Between");
     return 0;
 }
