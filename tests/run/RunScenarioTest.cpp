@@ -101,7 +101,15 @@ TEST_F(RunScenarioTest, AMapThatCannotBeReadIsShownOnScreenAndTheMenuComesBack) 
     GameManager* hub = SpawnHub();
     PlayerTemplate::Register();
     RegisterPlayerBulletTemplates();
-    // The shipped assets with Wave1/Map1 swapped for one whose tile width makes every place infinite.
+    // One more map for wave 1, whose tile width makes every place infinite. (A new name: maps read or
+    // registered by other tests stay registered for the process.)
+    WaveInfo& wave = DataAssets::Waves()->waveInfos[0];
+    const int level = static_cast<int>(wave.playerPos.size());
+    wave.ExpInLv.push_back(10);
+    wave.playerPos.push_back({0, 0, 0});
+    wave.EnemyAmount.push_back(0);
+    wave.imgType.push_back(0);
+    const std::string name = "Wave1/Map" + std::to_string(level);
     const fs::path shipped = engine::Resources::AssetDir();
     testing_support::TempDir assets;
     for (const char* part : {"data", "fonts"}) fs::create_directory_symlink(shipped / part, assets.path() / part);
@@ -110,13 +118,17 @@ TEST_F(RunScenarioTest, AMapThatCannotBeReadIsShownOnScreenAndTheMenuComesBack) 
     const size_t at = map.find("\"tilewidth\": 32");
     ASSERT_NE(at, std::string::npos);
     map.replace(at, 15, "\"tilewidth\": 1e-40");
-    WriteBytes(assets.path() / "Resources/Wave1/Map1.tmj", map);
+    WriteBytes(assets.path() / "Resources" / (name + ".tmj"), map);
+    struct Restore {
+        std::string dir;
+        ~Restore() { engine::Resources::SetAssetDir(dir); }
+    } restore{shipped.string()};
     engine::Resources::SetAssetDir(assets.str());
 
     engine::SceneManager::Get().Register("MainGame", BuildMainGameScene);
     engine::SceneManager::Get().Register("MainMenu1", [](engine::Scene& s) { s.CreateEntity("MenuStandIn"); });
     DataGame::WaveIdData(0);
-    DataGame::LevelIdData(1);
+    DataGame::LevelIdData(level);
     hub->mapId = 1;
     engine::SceneManager::Get().LoadScene("MainGame");
     StepFrames(3);
@@ -124,13 +136,13 @@ TEST_F(RunScenarioTest, AMapThatCannotBeReadIsShownOnScreenAndTheMenuComesBack) 
     engine::Entity* notice = engine::ActiveScene().Find("MapNoticeCanvas/MapNotice");
     ASSERT_NE(notice, nullptr) << "no notice on screen";
     const std::string reason = notice->FindChild("Reason")->GetComponent<engine::UiText>()->text();
-    EXPECT_NE(reason.find("Map 'Wave1/Map1'"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("Map '" + name + "'"), std::string::npos) << reason;
     EXPECT_NE(reason.find("\"tilewidth\""), std::string::npos) << reason;
     EXPECT_EQ(engine::Time::timeScale, 0) << "the run should hold still behind the notice";
     EXPECT_TRUE(log().Contains("back to the menu"));
 
-    StepSeconds(MapController::kUnplayableNoticeSeconds + 1.5f);
-    engine::Resources::SetAssetDir(shipped.string());
+    // The notice's time, then the run screens' loading bar on the way home.
+    StepSeconds(MapController::kUnplayableNoticeSeconds + 3);
     EXPECT_EQ(engine::ActiveScene().name(), "MainMenu1");
     EXPECT_EQ(engine::Time::timeScale, 1);
 }
