@@ -31,9 +31,9 @@ expect() {  # output, exit code, wanted code, then fragments the output must hol
     grep -qF -- "$frag" <<<"$out" || { echo "$out" | tail -n 20; fail "the output does not say: $frag"; }
   done
 }
-run() {  # arguments for the game; prints output and exit code on two lines' worth
+run() {  # runs the game headless on the spoiled assets with these arguments; sets out and code
   set +e
-  out="$(SHARDFALL_ASSET_DIR="$work/assets" "$game" --data-dir "$work/data" "$@" 2>&1)"
+  out="$(SHARDFALL_ASSET_DIR="$work/assets" "$game" --headless --data-dir "$work/data" "$@" 2>&1)"
   code=$?
   set -e
 }
@@ -60,12 +60,12 @@ fresh_assets
 spoil data/WaveData.json '0,/"goldEarn": [0-9]+/s//"goldEarn": 1e999/'
 run --check-content
 expect "$out" "$code" 1 "WaveData.json: not valid JSON"
-run --headless --frames 30
+run --frames 30
 expect "$out" "$code" 1 "cannot start, a data file is broken: WaveData.json: not valid JSON"
 
 fresh_assets
 spoil data/PlayerData.json '0,/"playerHealth": [0-9.]+/s//"playerHealth": "full"/'
-run --headless --frames 30
+run --frames 30
 expect "$out" "$code" 1 "PlayerData.json: playerInfos[0].playerHealth: expected a number, found a string"
 
 # And the shipped content still starts and checks clean.
