@@ -109,6 +109,7 @@ TEST_F(ServicesTest, RemoteConfigWithoutAUsableFileGivesFallbacks) {
         {"missing", nullptr, "no file"},
         {"broken", "{\"a\": ", "not valid JSON"},
         {"not an object", "[1, 2]", "must hold a JSON object"},
+        {"a number past the double range", "{\"a\": 1e999}", "not valid JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
