@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     std::shared_ptr<TiledMap> map = TiledMap::Parse("Fuzz/Map", text, error);
     if (!map) {
-        if (error.find("Map 'Fuzz/Map'") == std::string::npos) fuzz_support::Violated("error does not name the map");
+        if (error.find("Map 'Fuzz/Map'") == std::string::npos)
+            fuzz_support::Violated("error does not name the map");
         return 0;
     }
     CheckGeometry(*map);

@@ -23,12 +23,11 @@ void ClearScratch() {
 }
 
 // Key names the game reads, and whatever the file itself holds.
-const std::vector<std::string> kGameKeys = {DataGame::Coin,        DataGame::WaveId,
-                                            DataGame::LevelId,     DataGame::Energy,
-                                            DataGame::NextEnergyTime, DataGame::EnergySpendDateTime,
-                                            "TimeShowAds",         "Adlink_TimeShowAds",
-                                            "CanShowAd",           "Adlink_CanShowAd",
-                                            DailyReward::kLastClaimKey};
+const std::vector<std::string> kGameKeys = {
+    DataGame::Coin,     DataGame::WaveId,          DataGame::LevelId,
+    DataGame::Energy,   DataGame::NextEnergyTime,  DataGame::EnergySpendDateTime,
+    "TimeShowAds",      "Adlink_TimeShowAds",      "CanShowAd",
+    "Adlink_CanShowAd", DailyReward::kLastClaimKey};
 
 void ReadPreferences() {
     engine::PreferenceStore store(fuzz_support::Scratch().path() / engine::PreferenceStore::kFileName);
@@ -48,8 +47,8 @@ void ReadRemoteConfig(const uint8_t* data, size_t size) {
     fuzz_support::WriteFile(file, data, size);
     engine::FileRemoteConfig config(file);
     std::vector<std::string> keys = kGameKeys;
-    nlohmann::json doc = nlohmann::json::parse(std::string(reinterpret_cast<const char*>(data), size), nullptr,
-                                               false);
+    nlohmann::json doc =
+        nlohmann::json::parse(std::string(reinterpret_cast<const char*>(data), size), nullptr, false);
     if (config.loaded() && doc.is_object())
         for (auto it = doc.begin(); it != doc.end(); ++it) keys.push_back(it.key());
     for (const std::string& k : keys) {

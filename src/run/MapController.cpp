@@ -10,8 +10,8 @@
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
-#include "platform/Transform.h"
 #include "platform/Time.h"
+#include "platform/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
@@ -50,7 +50,8 @@ void MapController::Start() {
     std::string why;
     const auto& waves = waveData->waveInfos;
     if (wave < 0 || static_cast<size_t>(wave) >= waves.size())
-        why = fmt::format("Map '{}': wave {} is not in the wave table ({} waves)", name, wave + 1, waves.size());
+        why = fmt::format("Map '{}': wave {} is not in the wave table ({} waves)", name, wave + 1,
+                          waves.size());
     else if (level < 0 || static_cast<size_t>(level) >= waves[static_cast<size_t>(wave)].playerPos.size())
         why = fmt::format("Map '{}': map {} is not in wave {} of the wave table", name, level, wave + 1);
     const engine::EntityTemplate* tpl = why.empty() ? TiledMap::LoadTemplate(name, &why) : nullptr;

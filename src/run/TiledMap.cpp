@@ -67,8 +67,7 @@ public:
         if (!it->is_number()) Fail(std::string("\"") + key + "\" must be a number");
         const double v = it->get<double>();
         if (!std::isfinite(v)) Fail(std::string("\"") + key + "\" is not finite");
-        if (!(v >= lo && v <= hi))
-            Fail(fmt::format("\"{}\" is {}, outside {} to {}", key, v, lo, hi));
+        if (!(v >= lo && v <= hi)) Fail(fmt::format("\"{}\" is {}, outside {} to {}", key, v, lo, hi));
         return static_cast<float>(v);
     }
     // An optional string field of the object itself (not a custom property).
@@ -216,7 +215,8 @@ std::shared_ptr<TiledMap> TiledMap::Parse(const std::string& mapName, const std:
                 std::string type = r.Text(o, "type");
                 if (type.empty()) type = r.Text(o, "class");
                 const float x = r.Number(o, "x", -pw, 2 * pw), y = r.Number(o, "y", -ph, 2 * ph);
-                const float ow = r.Number(o, "width", 0, 2 * pw, 0.0f), oh = r.Number(o, "height", 0, 2 * ph, 0.0f);
+                const float ow = r.Number(o, "width", 0, 2 * pw, 0.0f),
+                            oh = r.Number(o, "height", 0, 2 * ph, 0.0f);
                 const float rot = r.Number(o, "rotation", -360, 360, 0.0f);
                 const bool isPoint = r.Flag(o, "point") || (ow == 0 && oh == 0 && !o.contains("polygon"));
                 // Centre for entities: a point's own place, a rectangle's middle.
@@ -232,8 +232,10 @@ std::shared_ptr<TiledMap> TiledMap::Parse(const std::string& mapName, const std:
                     if (auto poly = o.find("polygon"); poly != o.end()) {
                         if (!poly->is_array() || poly->size() < 3) r.Fail("a polygon needs at least 3 points");
                         for (const json& p : *poly) {
-                            if (!p.is_object()) r.Fail("a polygon point must be an object with \"x\" and \"y\"");
-                            local.emplace_back(r.Number(p, "x", -2 * pw, 2 * pw), r.Number(p, "y", -2 * ph, 2 * ph));
+                            if (!p.is_object())
+                                r.Fail("a polygon point must be an object with \"x\" and \"y\"");
+                            local.emplace_back(r.Number(p, "x", -2 * pw, 2 * pw),
+                                               r.Number(p, "y", -2 * ph, 2 * ph));
                         }
                     } else if (o.contains("polyline") || o.contains("ellipse") || o.contains("text")) {
                         r.Fail("level geometry must be a rectangle or a polygon");

@@ -292,7 +292,8 @@ TEST(RecordsTest, NumbersPastTheDoubleRangeAreFileFaults) {
             c.parse(text);
             ADD_FAILURE() << "accepted 1e999";
         } catch (const RecordError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind(std::string(c.file) + ": not valid JSON", 0), 0u) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind(std::string(c.file) + ": not valid JSON", 0), 0u)
+                << e.what();
         }
     }
     AdsSettings settings;

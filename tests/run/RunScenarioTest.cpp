@@ -7,11 +7,11 @@
 #include "core/HubFixture.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
-#include "platform/Transform.h"
 #include "platform/Time.h"
+#include "platform/Transform.h"
 #include "platform/input/Input.h"
-#include "platform/ui/UiText.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/ui/UiText.h"
 #include "player/Player.h"
 #include "player/PlayerTemplate.h"
 #include "player/bullets/PlayerBulletTemplates.h"
@@ -112,7 +112,8 @@ TEST_F(RunScenarioTest, AMapThatCannotBeReadIsShownOnScreenAndTheMenuComesBack) 
     const std::string name = "Wave1/Map" + std::to_string(level);
     const fs::path shipped = engine::Resources::AssetDir();
     testing_support::TempDir assets;
-    for (const char* part : {"data", "fonts"}) fs::create_directory_symlink(shipped / part, assets.path() / part);
+    for (const char* part : {"data", "fonts"})
+        fs::create_directory_symlink(shipped / part, assets.path() / part);
     fs::create_directories(assets.path() / "Resources/Wave1");
     std::string map = ReadBytes(shipped / "Resources/Wave1/Map1.tmj");
     const size_t at = map.find("\"tilewidth\": 32");
@@ -126,7 +127,8 @@ TEST_F(RunScenarioTest, AMapThatCannotBeReadIsShownOnScreenAndTheMenuComesBack) 
     engine::Resources::SetAssetDir(assets.str());
 
     engine::SceneManager::Get().Register("MainGame", BuildMainGameScene);
-    engine::SceneManager::Get().Register("MainMenu1", [](engine::Scene& s) { s.CreateEntity("MenuStandIn"); });
+    engine::SceneManager::Get().Register("MainMenu1",
+                                         [](engine::Scene& s) { s.CreateEntity("MenuStandIn"); });
     DataGame::WaveIdData(0);
     DataGame::LevelIdData(level);
     hub->mapId = 1;
