@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <limits>
 
 #include "platform/Debug.h"
+#include "platform/NumberText.h"
 #include "platform/persist/SafeFile.h"
 
 namespace engine {
@@ -24,8 +24,7 @@ bool ParseNumber(std::string_view s, double& out) {
     s = Trim(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty()) return false;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
+    return engine::ParseDouble(s, out);
 }
 
 // Only finite numbers count: "inf", "nan" and 1e400 are not values a setting can have.
