@@ -6,6 +6,7 @@
 
 #include "app/ContentCheck.h"
 #include "app/StartScene.h"
+#include "core/DataAssets.h"
 #include "enemies/templates/EnemyTemplates.h"
 #include "menu/MenuScene.h"
 #include "perks/PerkModule.h"
@@ -105,6 +106,15 @@ std::string SetUpGame(engine::App& app, const engine::AppOptions& options, const
     if (flags.checkContent) {
         app.Quit(ContentCheck::Print(ContentCheck::Run(sm.CreateEmptyActive("ContentCheck")), std::cout));
         return {};
+    }
+    // No scene can run without the three data tables: name the file and field at fault and stop,
+    // rather than start with a scene that failed to build.
+    try {
+        DataAssets::Waves();
+        DataAssets::Player();
+        DataAssets::Weapons();
+    } catch (const std::exception& e) {
+        return std::string("cannot start, a data file is broken: ") + e.what();
     }
     std::string first = options.startScene;
     if (first.empty()) first = kStartSceneName;

@@ -30,7 +30,8 @@ std::string CheckGameFlags(const GameFlags& flags, const engine::AppOptions& opt
 // Ads in headless runs load at once so repeatable runs do not depend on timing.
 engine::LocalAdSettings ServiceSettingsFor(const engine::AppOptions& options, const GameFlags& flags);
 // Registers the scenes and loads the first one (--scene or the start scene). Empty on success, else an
-// error line; "unknown scene ..." for a bad --scene.
+// error line; "unknown scene ..." for a bad --scene, "cannot start, a data file is broken: <file>: <field>:
+// ..." when a data table does not load.
 std::string SetUpGame(engine::App& app, const engine::AppOptions& options, const GameFlags& flags);
 // After the loop: the exit code of the run.
 int FinishGame(engine::App& app, const GameFlags& flags, int code);

@@ -11,6 +11,7 @@
 #include "platform/App.h"
 #include "platform/CommandLine.h"
 #include "platform/Debug.h"
+#include "platform/ErrorDialog.h"
 #include "platform/SceneManager.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/input/InputModule.h"
@@ -88,6 +89,9 @@ int main(int argc, char** argv) {
     std::string setupError = SetUpGame(*app, options, flags);
     if (!setupError.empty()) {
         std::cerr << "shardfall: " << setupError << "\n";
+        // Broken game data: a player who started the game from a menu sees no terminal.
+        if (!options.headless && setupError.rfind("cannot start", 0) == 0)
+            engine::ShowErrorDialog("Shardfall cannot start", setupError);
         return setupError.rfind("unknown scene", 0) == 0 ? 2 : 1;
     }
 #ifdef __EMSCRIPTEN__

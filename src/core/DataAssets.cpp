@@ -31,7 +31,7 @@ AssetStore& Store() {
 Json ParseText(const char* file, const std::string& text) {
     try {
         return Json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // syntax, and numbers past the double range (1e999)
         throw RecordError(fmt::format("{}: not valid JSON: {}", file, e.what()));
     }
 }

@@ -37,7 +37,13 @@ public:
     void Awake() override;
     void Start() override;
 
+    // How long the notice of a map that cannot be played stays up before the menu comes back.
+    static constexpr float kUnplayableNoticeSeconds = 4;
+
 private:
+    // Says on screen why the map cannot be played, holds the run still and goes back to the menu.
+    void Unplayable(const std::string& why);
+    engine::Routine BackToMenu();
     engine::Routine FadeIn();
     engine::Routine NextMapRoutine();
 };

@@ -3,6 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include <fmt/format.h>
 
 #include "enemies/movement/PlatformController.h"
 #include "platform/Debug.h"
@@ -25,6 +29,9 @@ using nlohmann::json;
 using engine::Vector2;
 
 namespace {
+
+constexpr double kMaxTiles = 1000;
+constexpr double kMaxTilePixels = 1024;
 
 // A problem in the file; carries the full message.
 struct MapError {
@@ -49,16 +56,44 @@ public:
                (objectName_.empty() ? "" : " ('" + objectName_ + "')");
     }
 
-    float Number(const json& j, const char* key, std::optional<float> fallback = std::nullopt) const {
+    // A number within [lo, hi] (which keeps it finite).
+    float Number(const json& j, const char* key, double lo, double hi,
+                 std::optional<float> fallback = std::nullopt) const {
         auto it = j.find(key);
         if (it == j.end()) {
             if (fallback) return *fallback;
             Fail(std::string("missing \"") + key + "\"");
         }
         if (!it->is_number()) Fail(std::string("\"") + key + "\" must be a number");
-        float v = it->get<float>();
+        const double v = it->get<double>();
         if (!std::isfinite(v)) Fail(std::string("\"") + key + "\" is not finite");
-        return v;
+        if (!(v >= lo && v <= hi)) Fail(fmt::format("\"{}\" is {}, outside {} to {}", key, v, lo, hi));
+        return static_cast<float>(v);
+    }
+    // An optional string field of the object itself (not a custom property).
+    std::string Text(const json& j, const char* key, const std::string& fallback = {}) const {
+        auto it = j.find(key);
+        if (it == j.end() || it->is_null()) return fallback;
+        if (!it->is_string()) Fail(std::string("\"") + key + "\" must be a string");
+        return it->get<std::string>();
+    }
+    bool Flag(const json& j, const char* key) const {
+        auto it = j.find(key);
+        if (it == j.end()) return false;
+        if (!it->is_boolean()) Fail(std::string("\"") + key + "\" must be true or false");
+        return it->get<bool>();
+    }
+    // Tiled numbers its objects from 1; an id that is no whole number in range names nothing.
+    int ObjectId(const json& o) {
+        objectId_ = -1;
+        auto it = o.find("id");
+        if (it == o.end()) return 0;
+        constexpr int kMax = std::numeric_limits<int>::max();
+        // Compared as a double before any conversion: 1e300 or 2.5 must not be cast to an int.
+        const double d = it->is_number() ? it->get<double>() : -1;
+        if (!(d >= 0 && d <= kMax && d == std::floor(d)))
+            Fail("\"id\" must be a whole number from 0 to " + std::to_string(kMax));
+        return static_cast<int>(d);
     }
 
     // Custom properties as Tiled writes them: [{"name", "type", "value"}].
@@ -83,21 +118,21 @@ public:
         const json* v = Property(owner, name);
         if (!v) return fallback;
         if (!v->is_number()) Fail("property \"" + name + "\" must be a number");
-        float f = v->get<float>();
+        const double f = v->get<double>();
         if (!(f >= lo && f <= hi))
-            Fail("property \"" + name + "\" is " + std::to_string(f) + ", outside " + std::to_string(lo) + ".." +
-                 std::to_string(hi));
-        return f;
+            Fail(fmt::format("property \"{}\" is {}, outside {} to {}", name, f, lo, hi));
+        return static_cast<float>(f);
     }
     int Int(const json& owner, const std::string& name, int fallback, int lo, int hi) const {
         const json* v = Property(owner, name);
         if (!v) return fallback;
         if (!v->is_number_integer()) Fail("property \"" + name + "\" must be an integer");
-        int i = v->get<int>();
-        if (i < lo || i > hi)
-            Fail("property \"" + name + "\" is " + std::to_string(i) + ", outside " + std::to_string(lo) + ".." +
-                 std::to_string(hi));
-        return i;
+        // Read wide: a value past the int range must not wrap into the allowed one.
+        const bool huge = v->is_number_unsigned() &&
+                          v->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+        const bool inRange = !huge && v->get<int64_t>() >= lo && v->get<int64_t>() <= hi;
+        if (!inRange) Fail(fmt::format("property \"{}\" is {}, outside {} to {}", name, v->dump(), lo, hi));
+        return static_cast<int>(v->get<int64_t>());
     }
     std::string String(const json& owner, const std::string& name, bool required) const {
         const json* v = Property(owner, name);
@@ -139,15 +174,19 @@ std::shared_ptr<TiledMap> TiledMap::Parse(const std::string& mapName, const std:
         json doc;
         try {
             doc = json::parse(text);
-        } catch (const json::parse_error& e) {
+        } catch (const json::exception& e) {  // syntax, and numbers past the double range (1e999)
             r.Fail(std::string("not valid JSON: ") + e.what());
         }
         if (!doc.is_object()) r.Fail("the file is not a Tiled map object");
         if (doc.contains("type") && doc["type"] != "map") r.Fail("\"type\" is not \"map\"");
-        if (doc.value("infinite", false)) r.Fail("infinite maps are not supported");
-        const float w = r.Number(doc, "width"), h = r.Number(doc, "height");
-        const float tw = r.Number(doc, "tilewidth"), th = r.Number(doc, "tileheight");
-        if (w <= 0 || h <= 0 || tw <= 0 || th <= 0) r.Fail("width, height and tile sizes must be positive");
+        if (r.Flag(doc, "infinite")) r.Fail("infinite maps are not supported");
+        // Sizes a level can have: anything smaller or larger ends in coordinates physics cannot use
+        // (a tile width of 1e-40 makes every position infinite).
+        const float w = r.Number(doc, "width", 1, kMaxTiles), h = r.Number(doc, "height", 1, kMaxTiles);
+        const float tw = r.Number(doc, "tilewidth", 1, kMaxTilePixels);
+        const float th = r.Number(doc, "tileheight", 1, kMaxTilePixels);
+        // Objects may lie a little outside the map (a wall beyond the edge), not anywhere at all.
+        const double pw = static_cast<double>(w) * tw, ph = static_cast<double>(h) * th;
         map->size = {w, h};
         map->BGMid = r.Int(doc, "music", 0, 0, 1000);
         map->confiner = engine::Rect(-w / 2, -h / 2, w, h);
@@ -158,24 +197,28 @@ std::shared_ptr<TiledMap> TiledMap::Parse(const std::string& mapName, const std:
         if (layers == doc.end() || !layers->is_array()) r.Fail("missing the \"layers\" list");
         for (const json& layer : *layers) {
             if (!layer.is_object()) r.Fail("a layer is not an object");
-            r.layer_ = layer.value("name", std::string("(unnamed)"));
             r.objectId_ = -1;
             r.objectName_.clear();
-            if (layer.value("type", std::string()) != "objectgroup") continue;  // tiles and images: looks only
+            r.layer_ = "(unnamed)";
+            r.layer_ = r.Text(layer, "name", "(unnamed)");
+            if (r.Text(layer, "type") != "objectgroup") continue;  // tiles and images: looks only
             const bool layerOneWay = r.Bool(layer, "oneWay", false);
             auto objects = layer.find("objects");
             if (objects == layer.end() || !objects->is_array()) r.Fail("missing the \"objects\" list");
             for (const json& o : *objects) {
                 if (!o.is_object()) r.Fail("an object is not an object");
-                r.objectId_ = o.value("id", 0);
-                r.objectName_ = o.value("name", std::string());
+                r.objectName_.clear();
+                const int id = r.ObjectId(o);
+                r.objectId_ = id;
+                r.objectName_ = r.Text(o, "name");
                 // Tiled 1.9 writes "class", older versions "type".
-                std::string type = o.value("type", std::string());
-                if (type.empty()) type = o.value("class", std::string());
-                const float x = r.Number(o, "x"), y = r.Number(o, "y");
-                const float ow = r.Number(o, "width", 0.0f), oh = r.Number(o, "height", 0.0f);
-                const float rot = r.Number(o, "rotation", 0.0f);
-                const bool isPoint = o.value("point", false) || (ow == 0 && oh == 0 && !o.contains("polygon"));
+                std::string type = r.Text(o, "type");
+                if (type.empty()) type = r.Text(o, "class");
+                const float x = r.Number(o, "x", -pw, 2 * pw), y = r.Number(o, "y", -ph, 2 * ph);
+                const float ow = r.Number(o, "width", 0, 2 * pw, 0.0f),
+                            oh = r.Number(o, "height", 0, 2 * ph, 0.0f);
+                const float rot = r.Number(o, "rotation", -360, 360, 0.0f);
+                const bool isPoint = r.Flag(o, "point") || (ow == 0 && oh == 0 && !o.contains("polygon"));
                 // Centre for entities: a point's own place, a rectangle's middle.
                 const Vector2 centre = isPoint ? toWorld(x, y) : toWorld(x + ow / 2, y + oh / 2);
 
@@ -188,7 +231,12 @@ std::shared_ptr<TiledMap> TiledMap::Parse(const std::string& mapName, const std:
                     std::vector<Vector2> local;  // Tiled pixels relative to the object's origin
                     if (auto poly = o.find("polygon"); poly != o.end()) {
                         if (!poly->is_array() || poly->size() < 3) r.Fail("a polygon needs at least 3 points");
-                        for (const json& p : *poly) local.emplace_back(r.Number(p, "x"), r.Number(p, "y"));
+                        for (const json& p : *poly) {
+                            if (!p.is_object())
+                                r.Fail("a polygon point must be an object with \"x\" and \"y\"");
+                            local.emplace_back(r.Number(p, "x", -2 * pw, 2 * pw),
+                                               r.Number(p, "y", -2 * ph, 2 * ph));
+                        }
                     } else if (o.contains("polyline") || o.contains("ellipse") || o.contains("text")) {
                         r.Fail("level geometry must be a rectangle or a polygon");
                     } else {
@@ -249,21 +297,28 @@ std::shared_ptr<TiledMap> TiledMap::Parse(const std::string& mapName, const std:
     } catch (const MapError& e) {
         error = e.message;
         return nullptr;
+    } catch (const std::exception& e) {
+        // Every field above is read through a check; this is the net for anything they miss.
+        error = "Map '" + mapName + "': unreadable content: " + e.what();
+        return nullptr;
     }
     return map;
 }
 
-const engine::EntityTemplate* TiledMap::LoadTemplate(const std::string& mapName) {
+const engine::EntityTemplate* TiledMap::LoadTemplate(const std::string& mapName, std::string* reason) {
     if (const engine::EntityTemplate* t = engine::Resources::FindTemplate(mapName)) return t;
     std::string why;
     auto text = engine::Resources::LoadText(mapName, &why);
     if (!text) {
-        engine::Debug::LogError("Map '" + mapName + "' cannot be loaded: " + why);
+        why = "Map '" + mapName + "' cannot be loaded: " + why;
+        engine::Debug::LogError(why);
+        if (reason) *reason = why;
         return nullptr;
     }
     auto map = Parse(mapName, *text, why);
     if (!map) {
         engine::Debug::LogError(why);
+        if (reason) *reason = why;
         return nullptr;
     }
     for (const std::string& w : map->warnings) engine::Debug::LogWarning(w);

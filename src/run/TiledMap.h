@@ -68,8 +68,9 @@ public:
     static std::shared_ptr<TiledMap> Parse(const std::string& mapName, const std::string& json, std::string& error);
 
     // The template for a map resource name ("Wave1/Map0"): one already registered, else the map file read,
-    // checked and registered as a template. Logs the reason and returns nullptr when the map is unusable.
-    static const engine::EntityTemplate* LoadTemplate(const std::string& mapName);
+    // checked and registered as a template. Logs the reason (also given in `why`) and returns nullptr
+    // when the map is unusable.
+    static const engine::EntityTemplate* LoadTemplate(const std::string& mapName, std::string* why = nullptr);
 
     // Builds the map's colliders and entities under `root`.
     void Build(engine::Entity& root) const;

@@ -72,7 +72,7 @@ bool AdsSettings::Parse(const std::string& text, AdsSettings& out, std::vector<s
     Json doc;
     try {
         doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // syntax, and numbers past the double range (1e999)
         problems.push_back(fmt::format("{}: not valid JSON: {}", kFileName, e.what()));
         return false;
     }

@@ -3,7 +3,9 @@
 #include <functional>
 
 #include "core/DataAssets.h"
+#include "enemies/templates/EnemyData.h"
 #include "platform/Resources.h"
+#include "services/AdsSettings.h"
 
 using Json = nlohmann::ordered_json;
 
@@ -261,3 +263,42 @@ TEST(RecordsTest, ShippedAssetsHoldWhatTheGameIndexes) {
 }
 
 }  // namespace
+
+// A number the JSON reader cannot hold (1e999) is a fault of the file like any other, in every data
+// table; it used to escape the loaders as an exception of the JSON library.
+TEST(RecordsTest, NumbersPastTheDoubleRangeAreFileFaults) {
+    struct Case {
+        const char* file;
+        std::function<void(Json&)> mark;  // puts the placeholder where the bad number goes
+        std::function<void(const std::string&)> parse;
+    };
+    const Case cases[] = {
+        {DataAssets::kWaveDataFile, [](Json& d) { d["waveInfos"][1]["ExpInLv"][3] = 424242; },
+         [](const std::string& t) { DataAssets::ParseWaveData(t); }},
+        {DataAssets::kPlayerDataFile, [](Json& d) { d["playerInfos"][0]["playerHealth"] = 424242; },
+         [](const std::string& t) { DataAssets::ParsePlayerData(t, 5); }},
+        {DataAssets::kWeaponsDataFile, [](Json& d) { d["weaponInfos"][1]["AdditionDamage"] = 424242; },
+         [](const std::string& t) { DataAssets::ParseWeaponsData(t); }},
+        {EnemyData::kFile, [](Json& d) { d["enemies"][2]["speed"] = 424242; },
+         [](const std::string& t) { EnemyData::Parse(t); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Json doc = Json::parse(Asset(c.file));
+        c.mark(doc);
+        std::string text = doc.dump();
+        text.replace(text.find("424242"), 6, "1e999");
+        try {
+            c.parse(text);
+            ADD_FAILURE() << "accepted 1e999";
+        } catch (const RecordError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(std::string(c.file) + ": not valid JSON", 0), 0u)
+                << e.what();
+        }
+    }
+    AdsSettings settings;
+    std::vector<std::string> problems;
+    EXPECT_FALSE(AdsSettings::Parse("{\"localAds\": {\"fillRate\": -1e999}}", settings, problems));
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems[0].rfind("services.json: not valid JSON", 0), 0u) << problems[0];
+}

@@ -7,9 +7,11 @@
 #include "core/HubFixture.h"
 #include "platform/Resources.h"
 #include "platform/SceneManager.h"
+#include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/ui/UiText.h"
 #include "player/Player.h"
 #include "player/PlayerTemplate.h"
 #include "player/bullets/PlayerBulletTemplates.h"
@@ -17,6 +19,7 @@
 #include "run/LevelSystem.h"
 #include "run/MainGameScene.h"
 #include "core/MapLayers.h"
+#include "run/MapController.h"
 #include "run/TestTarget.h"
 #include "run/TiledMap.h"
 #include "run/WinOpen.h"
@@ -89,4 +92,59 @@ TEST_F(RunScenarioTest, ClearTheMapWalkThroughTheGateAndCarryTheRunOn) {
     EXPECT_TRUE(Player::Instance->isBackShot);
     EXPECT_EQ(GameController::Instance->run().stats.baseDamage(), hub->playerInfo->playerBaseDamage);
     EXPECT_GT(hub->playerData->rewards[0].amountMissions[0], 0);
+}
+
+// A map file that cannot be read ends the run with a notice naming the map and the field, and the menu
+// comes back; before, the run went on with no map at all.
+TEST_F(RunScenarioTest, AMapThatCannotBeReadIsShownOnScreenAndTheMenuComesBack) {
+    namespace fs = std::filesystem;
+    GameManager* hub = SpawnHub();
+    PlayerTemplate::Register();
+    RegisterPlayerBulletTemplates();
+    // One more map for wave 1, whose tile width makes every place infinite. (A new name: maps read or
+    // registered by other tests stay registered for the process.)
+    WaveInfo& wave = DataAssets::Waves()->waveInfos[0];
+    const int level = static_cast<int>(wave.playerPos.size());
+    wave.ExpInLv.push_back(10);
+    wave.playerPos.push_back({0, 0, 0});
+    wave.EnemyAmount.push_back(0);
+    wave.imgType.push_back(0);
+    const std::string name = "Wave1/Map" + std::to_string(level);
+    const fs::path shipped = engine::Resources::AssetDir();
+    testing_support::TempDir assets;
+    for (const char* part : {"data", "fonts"})
+        fs::create_directory_symlink(shipped / part, assets.path() / part);
+    fs::create_directories(assets.path() / "Resources/Wave1");
+    std::string map = ReadBytes(shipped / "Resources/Wave1/Map1.tmj");
+    const size_t at = map.find("\"tilewidth\": 32");
+    ASSERT_NE(at, std::string::npos);
+    map.replace(at, 15, "\"tilewidth\": 1e-40");
+    WriteBytes(assets.path() / "Resources" / (name + ".tmj"), map);
+    struct Restore {
+        std::string dir;
+        ~Restore() { engine::Resources::SetAssetDir(dir); }
+    } restore{shipped.string()};
+    engine::Resources::SetAssetDir(assets.str());
+
+    engine::SceneManager::Get().Register("MainGame", BuildMainGameScene);
+    engine::SceneManager::Get().Register("MainMenu1",
+                                         [](engine::Scene& s) { s.CreateEntity("MenuStandIn"); });
+    DataGame::WaveIdData(0);
+    DataGame::LevelIdData(level);
+    hub->mapId = 1;
+    engine::SceneManager::Get().LoadScene("MainGame");
+    StepFrames(3);
+
+    engine::Entity* notice = engine::ActiveScene().Find("MapNoticeCanvas/MapNotice");
+    ASSERT_NE(notice, nullptr) << "no notice on screen";
+    const std::string reason = notice->FindChild("Reason")->GetComponent<engine::UiText>()->text();
+    EXPECT_NE(reason.find("Map '" + name + "'"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("\"tilewidth\""), std::string::npos) << reason;
+    EXPECT_EQ(engine::Time::timeScale, 0) << "the run should hold still behind the notice";
+    EXPECT_TRUE(log().Contains("back to the menu"));
+
+    // The notice's time, then the run screens' loading bar on the way home.
+    StepSeconds(MapController::kUnplayableNoticeSeconds + 3);
+    EXPECT_EQ(engine::ActiveScene().name(), "MainMenu1");
+    EXPECT_EQ(engine::Time::timeScale, 1);
 }

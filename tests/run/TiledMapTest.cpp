@@ -41,8 +41,11 @@ TEST(TiledMapParse, ErrorsNameTheMapAndTheObject) {
         const char* what;
         std::function<void(json&)> spoil;
         std::vector<std::string> mentions;
+        // Where JSON itself cannot say it: the first "424242" of the spoiled text becomes this.
+        const char* rawNumber = nullptr;
     };
     auto objs = [](json& d) -> json& { return d["layers"][0]["objects"]; };
+    auto layer = [](json& d) -> json& { return d["layers"][0]; };
     const std::vector<Case> cases = {
         {"not json", nullptr, {"Map 'Test/Small'", "not valid JSON"}},
         {"no layers", [](json& d) { d.erase("layers"); }, {"Map 'Test/Small'", "\"layers\""}},
@@ -68,6 +71,44 @@ TEST(TiledMapParse, ErrorsNameTheMapAndTheObject) {
         {"gate circle wider than its barrier",
          [&](json& d) { objs(d)[1]["properties"] = {{{"name", "scanRadius"}, {"type", "float"}, {"value", 2.0}}}; },
          {"object 2 ('exit')", "scanRadius"}},
+        // Fields of the wrong type, and numbers no map can hold: each is the file's fault, named.
+        {"a list for a layer's type", [&](json& d) { layer(d)["type"] = json::array(); },
+         {"layer 'Geometry'", "\"type\" must be a string"}},
+        {"a number for a layer's name", [&](json& d) { layer(d)["name"] = 7; }, {"\"name\" must be a string"}},
+        {"an object for an object's name", [&](json& d) { objs(d)[0]["name"] = json::object(); },
+         {"layer 'Geometry'", "object 1", "\"name\" must be a string"}},
+        {"a number for an object's class", [&](json& d) { objs(d)[0]["class"] = 3; }, {"\"class\" must be a string"}},
+        {"a string for point", [&](json& d) { objs(d)[1]["point"] = "yes"; },
+         {"object 2 ('exit')", "\"point\" must be true or false"}},
+        {"a string for infinite", [](json& d) { d["infinite"] = "no"; }, {"\"infinite\" must be true or false"}},
+        {"a number past the double range", [&](json& d) { objs(d)[0]["x"] = 424242; }, {"not valid JSON"}, "1e999"},
+        {"a tile width that makes every place infinite", [](json& d) { d["tilewidth"] = 424242; },
+         {"Map 'Test/Small'", "\"tilewidth\"", "outside 1 to 1024"}, "1e-40"},
+        {"a tile height of zero", [](json& d) { d["tileheight"] = 0; }, {"\"tileheight\"", "outside"}},
+        {"a map a million tiles wide", [](json& d) { d["width"] = 1e6; }, {"\"width\"", "outside 1 to 1000"}},
+        {"a place far outside the map", [&](json& d) { objs(d)[0]["x"] = 1e30; },
+         {"object 1 ('floor')", "\"x\"", "outside"}},
+        {"a rectangle wider than physics can take", [&](json& d) { objs(d)[0]["width"] = 3e38; },
+         {"object 1 ('floor')", "\"width\"", "outside"}},
+        {"an endless rotation", [&](json& d) { objs(d)[0]["rotation"] = 1e20; }, {"\"rotation\"", "outside"}},
+        {"a polygon point far away",
+         [&](json& d) {
+             objs(d)[0]["polygon"] = json::array({{{"x", 0}, {"y", 0}}, {{"x", 5e30}, {"y", 0}}, {{"x", 0}, {"y", 5}}});
+         },
+         {"object 1 ('floor')", "\"x\"", "outside"}},
+        {"a polygon point that is no object",
+         [&](json& d) { objs(d)[0]["polygon"] = json::array({1, 2, 3}); },
+         {"object 1 ('floor')", "polygon point"}},
+        {"a huge float object id", [&](json& d) { objs(d)[0]["id"] = 1e300; },
+         {"layer 'Geometry'", "\"id\" must be a whole number"}},
+        {"a negative object id", [&](json& d) { objs(d)[0]["id"] = -4; }, {"\"id\" must be a whole number"}},
+        {"a fractional object id", [&](json& d) { objs(d)[0]["id"] = 2.5; }, {"\"id\" must be a whole number"}},
+        {"an int property past the int range (it wrapped to 0)",
+         [](json& d) { d["properties"] = {{{"name", "music"}, {"type", "int"}, {"value", 4294967296}}}; },
+         {"property \"music\" is 4294967296, outside 0 to 1000"}},
+        {"a float property past the float range",
+         [&](json& d) { objs(d)[1]["properties"] = {{{"name", "scanRadius"}, {"type", "float"}, {"value", 1e300}}}; },
+         {"object 2 ('exit')", "property \"scanRadius\"", "outside"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -78,6 +119,7 @@ TEST(TiledMapParse, ErrorsNameTheMapAndTheObject) {
             c.spoil(d);
             text = d.dump();
         }
+        if (c.rawNumber) text.replace(text.find("424242"), 6, c.rawNumber);
         ASSERT_EQ(TiledMap::Parse("Test/Small", text, error), nullptr);
         for (const std::string& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << error;
     }

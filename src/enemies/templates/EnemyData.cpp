@@ -47,7 +47,7 @@ EnemyDataFile EnemyData::Parse(const std::string& text) {
     nlohmann::ordered_json doc;
     try {
         doc = nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // syntax, and numbers past the double range (1e999)
         throw RecordError(fmt::format("{}: not valid JSON: {}", kFile, e.what()));
     }
     EnemyDataFile file;

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <system_error>
 
 #include "platform/Debug.h"
@@ -62,7 +63,7 @@ bool IsDamaged(int rc) {
 }
 
 int RoundToInt(double v, int fallback) {
-    if (std::isnan(v)) return fallback;
+    if (!std::isfinite(v)) return fallback;
     if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
     if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
     return static_cast<int>(std::lround(v));
@@ -77,13 +78,19 @@ bool ParseNumber(std::string_view s, double& out) {
     return engine::ParseDouble(s, out);
 }
 
+// A double past the float range becomes an infinity of its sign instead of an undefined conversion.
+float ToFloat(double d) {
+    if (std::isnan(d) || std::fabs(d) <= std::numeric_limits<float>::max()) return static_cast<float>(d);
+    return d > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+}
+
 void ReadEntry(sqlite3_stmt* st, int typeCol, PreferenceStore::Entry& e) {
     int type = sqlite3_column_int(st, typeCol);
     int col = typeCol + 1;
     switch (type) {
         case 1:
             e.type = PreferenceStore::Type::Float;
-            e.floatValue = static_cast<float>(sqlite3_column_double(st, col));
+            e.floatValue = ToFloat(sqlite3_column_double(st, col));
             break;
         case 2: {
             e.type = PreferenceStore::Type::String;
@@ -381,10 +388,13 @@ float PreferenceStore::GetFloat(std::string_view key, float fallback) const {
         case Type::Int:
             return static_cast<float>(e.intValue);
         case Type::Float:
-            return e.floatValue;
+            // A damaged or hand-edited store can hold an infinity or NaN; no caller can use one.
+            return std::isfinite(e.floatValue) ? e.floatValue : fallback;
         case Type::String: {
             double v;
-            return ParseNumber(e.stringValue, v) ? static_cast<float>(v) : fallback;
+            const bool usable = ParseNumber(e.stringValue, v) && std::isfinite(v) &&
+                                std::fabs(v) <= std::numeric_limits<float>::max();
+            return usable ? static_cast<float>(v) : fallback;
         }
     }
     return fallback;

@@ -59,9 +59,10 @@ public:
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
     // Missing key: the fallback. Another type: converted. GetInt of a float rounds to the nearest
-    // integer (clamped to the int range; NaN gives the fallback); GetInt / GetFloat of a string parse
-    // the whole string as a number and give the fallback when it is not one; GetFloat of an int is the
-    // int; GetString of a number is its shortest exact decimal text.
+    // integer (clamped to the int range; NaN and infinities give the fallback); GetInt / GetFloat of a string
+    // parse the whole string as a number and give the fallback when it is not one; GetFloat of an int is the
+    // int; GetFloat gives the fallback for anything not finite; GetString of a number is its shortest
+    // exact decimal text.
     int GetInt(std::string_view key, int fallback = 0) const;
     float GetFloat(std::string_view key, float fallback = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view fallback = {}) const;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "platform/Debug.h"
 #include "platform/NumberText.h"
@@ -26,16 +27,17 @@ bool ParseNumber(std::string_view s, double& out) {
     return engine::ParseDouble(s, out);
 }
 
+// Only finite numbers count: "inf", "nan" and 1e400 are not values a setting can have.
 bool ToNumber(const nlohmann::json& v, double& out) {
     if (v.is_number()) {
         out = v.get<double>();
-        return true;
+        return std::isfinite(out);
     }
     if (v.is_boolean()) {
         out = v.get<bool>() ? 1 : 0;
         return true;
     }
-    if (v.is_string()) return ParseNumber(v.get_ref<const std::string&>(), out);
+    if (v.is_string()) return ParseNumber(v.get_ref<const std::string&>(), out) && std::isfinite(out);
     return false;
 }
 }  // namespace
@@ -111,7 +113,7 @@ int FileRemoteConfig::GetInt(std::string_view key, int fallback) const {
         return static_cast<int>(std::clamp<int64_t>(i, INT_MIN, INT_MAX));
     }
     double d;
-    if (ToNumber(*v, d) && !std::isnan(d)) {
+    if (ToNumber(*v, d)) {
         if (d >= INT_MAX) return INT_MAX;
         if (d <= INT_MIN) return INT_MIN;
         return static_cast<int>(std::lround(d));
@@ -124,7 +126,7 @@ float FileRemoteConfig::GetFloat(std::string_view key, float fallback) const {
     const nlohmann::json* v = Find(key);
     if (!v) return fallback;
     double d;
-    if (ToNumber(*v, d)) return static_cast<float>(d);
+    if (ToNumber(*v, d) && std::fabs(d) <= std::numeric_limits<float>::max()) return static_cast<float>(d);
     WarnType(key, "a number");
     return fallback;
 }

@@ -2,7 +2,8 @@
 // Remote configuration read from a local JSON file holding one object of name -> value.
 // Conversions: a number or bool read as a string gives its JSON text ("45", "true"); a string read as
 // a number is parsed; a bool reads as 1 / 0; GetBool accepts true/false, numbers (non-zero is true)
-// and the strings "true"/"false"/"yes"/"no"/"1"/"0". Anything else gives the fallback and one
+// and the strings "true"/"false"/"yes"/"no"/"1"/"0". Numbers must be finite ("inf", "nan" and 1e400
+// are not settings) and, for GetFloat, within the float range. Anything else gives the fallback and one
 // warning per key. A missing or broken file logs once and every read gives its fallback.
 #include <filesystem>
 #include <nlohmann/json.hpp>

@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <limits>
 
 #include "platform/Debug.h"
 #include "platform/persist/PreferenceStore.h"
@@ -91,6 +92,29 @@ TEST_F(PreferenceStoreTest, SettingAnotherTypeReplacesAndGettersConvert) {
     }
     s.SetInt("k", 9);
     EXPECT_EQ(s.Keys().at(0).type, PreferenceStore::Type::Int);
+}
+
+// A damaged or hand-edited store can hold text like "inf" or a REAL past the float range; the game reads
+// its fallback instead of an infinity (an ad interval of inf, a NaN timer).
+TEST_F(PreferenceStoreTest, ValuesThatAreNoFiniteNumberReadAsTheFallback) {
+    PreferenceStore s(File());
+    for (const char* text : {"inf", "-infinity", "nan", "1e400"}) {
+        SCOPED_TRACE(text);
+        s.SetString("k", text);
+        EXPECT_EQ(s.GetFloat("k", -1.0f), -1.0f);
+        EXPECT_EQ(s.GetInt("k", -7), -7);
+    }
+    s.SetFloat("k", std::numeric_limits<float>::infinity());
+    EXPECT_EQ(s.GetFloat("k", -1.0f), -1.0f);
+    EXPECT_EQ(s.GetInt("k", -7), -7);
+    // A REAL no float can hold, written by another program.
+    s.SetFloat("big", 1);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = 1e300 WHERE key = 'big'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_EQ(s.GetFloat("big", -1.0f), -1.0f);
 }
 
 TEST_F(PreferenceStoreTest, KeysAreDataNotSql) {

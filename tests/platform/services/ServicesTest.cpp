@@ -82,6 +82,23 @@ TEST_F(ServicesTest, RemoteConfigReadsValuesWithConversions) {
     EXPECT_EQ(cfg.GetFloat("absent", 1.5f), 1.5f);
 }
 
+// Settings are finite numbers: text that parses as an infinity or NaN, or a number past the float range,
+// gives the fallback and a warning, never a value the game would compute with.
+TEST_F(ServicesTest, RemoteConfigNumbersMustBeFinite) {
+    const fs::path file = dir.path() / "remote.json";
+    std::ofstream(file) << R"({"a": "inf", "b": "nan", "c": "-Infinity", "d": 1e300, "e": "1e400"})";
+    engine::LogCapture log;
+    engine::FileRemoteConfig cfg(file);
+    ASSERT_TRUE(cfg.loaded());
+    const std::pair<const char*, int> cases[] = {{"a", 4}, {"b", 4}, {"c", 4}, {"d", INT_MAX}, {"e", 4}};
+    for (auto [key, asInt] : cases) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(cfg.GetFloat(key, 2.5f), 2.5f);
+        EXPECT_EQ(cfg.GetInt(key, 4), asInt);
+    }
+    EXPECT_EQ(log.Count("is not a number"), 5);
+}
+
 TEST_F(ServicesTest, RemoteConfigWithoutAUsableFileGivesFallbacks) {
     struct Case {
         const char* name;
@@ -92,6 +109,7 @@ TEST_F(ServicesTest, RemoteConfigWithoutAUsableFileGivesFallbacks) {
         {"missing", nullptr, "no file"},
         {"broken", "{\"a\": ", "not valid JSON"},
         {"not an object", "[1, 2]", "must hold a JSON object"},
+        {"a number past the double range", "{\"a\": 1e999}", "not valid JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
