@@ -17,6 +17,7 @@
 #include "platform/SceneManager.h"
 #include "player/PlayerTemplate.h"
 #include "player/bullets/PlayerBulletTemplates.h"
+#include "rig/CameraShake.h"
 #include "run/MainGameScene.h"
 #include "run/bot/AutoPlayer.h"
 
@@ -36,6 +37,7 @@ void AddGameFlags(CLI::App& cli, GameFlags& flags) {
     cli.add_option("--autoplay-pause-at", flags.autoplayPauseAt,
                    "With --autoplay: from frame N (in a run) tap nothing more; pause the fight if one is on")
         ->check(CLI::PositiveNumber);
+    cli.add_flag("--shake", flags.shake, "With --headless: screen shake and hit-stop on, as in a window");
     cli.add_option("--show-ad", flags.showAd,
                    "Show one advert (interstitial or rewarded) as soon as it is loaded, to look at the ad panel");
 }
@@ -98,6 +100,7 @@ std::string SetUpGame(engine::App& app, const engine::AppOptions& options, const
     GameScenes::SetRunBuilder(BuildMainGameScene, PreloadMainGameScene);
     RegisterMenuScene(flags.dev);
     RegisterGameScenes();
+    CameraShake::headlessAllowed = flags.shake;
     auto& sm = engine::SceneManager::Get();
     if (flags.checkContent) {
         app.Quit(ContentCheck::Print(ContentCheck::Run(sm.CreateEmptyActive("ContentCheck")), std::cout));

@@ -203,9 +203,11 @@ void BuildHud(Entity* hud, UIController* ui, GameController* gc) {
     Entity* area = Pinned(hud, "Joystick", {0, 0}, {0, 0}, {820, 620});
     auto* areaImg = area->AddComponent<UiImage>();
     areaImg->SetColor(Color(0, 0, 0, 0));
-    Entity* base = Pinned(area, "Background", {0, 0}, {140, 90}, {320, 320});
+    // Drawn low in the corner (a quarter of the height) so the character and the floor it stands on, which
+    // the camera keeps above that line, are never behind it.
+    Entity* base = Pinned(area, "Background", {0, 0}, {80, 44}, {230, 230});
     Picture(base, run_ui_art::JoystickBase())->raycastTarget = false;
-    Entity* knob = engine::CreateUiElement(base, "Handle", {0, 0}, {150, 150});
+    Entity* knob = engine::CreateUiElement(base, "Handle", {0, 0}, {112, 112});
     UiImage* knobImg = Picture(knob, run_ui_art::JoystickKnob());
     knobImg->raycastTarget = false;
     auto* stick = area->AddComponent<engine::Joystick>();
@@ -217,10 +219,10 @@ void BuildHud(Entity* hud, UIController* ui, GameController* gc) {
     ui->joystick = area->ref();
     ui->Btn.push_back(knobImg);
 
-    // Jump, bottom right; the drawn button is 240 across, the touch target 380.
-    Entity* jump = Pinned(hud, "JumpBtn", {1, 0}, {-140, 100}, {240, 240});
+    // Jump, bottom right; the drawn button is 200 across, the touch target 360.
+    Entity* jump = Pinned(hud, "JumpBtn", {1, 0}, {-90, 50}, {200, 200});
     UiImage* jumpImg = Picture(jump, run_ui_art::JumpButton());
-    jumpImg->SetHitPadding(70);
+    jumpImg->SetHitPadding(80);
     jump->AddComponent<engine::OnScreenButton>()->buttonName = "Jump";
     jump->AddComponent<JumpBtnController>();
     ui->jumpBtn = jump->ref();
