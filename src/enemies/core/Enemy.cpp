@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "enemies/feedback/CombatFeel.h"
+#include "enemies/feedback/FloatingHPController.h"
 #include "core/DataGame.h"
 #include "core/EventDispatcher.h"
 #include "core/GameManager.h"
@@ -152,16 +154,26 @@ void Enemy::TakeDamage(float dam) {
     }
 
     // Three independent rolls, applied in this order.
-    if (Rolls(baseCritChance)) dam += dam * damCritPercent;
-    if (player->bigCritUpCount > 0 && Rolls(player->bigCritChance)) dam += dam;
-    if (player->smallCritUpCount > 0 && Rolls(player->smallCritChance)) dam *= 1.5f;
+    bool crit = false;
+    if (Rolls(baseCritChance)) {
+        dam += dam * damCritPercent;
+        crit = true;
+    }
+    if (player->bigCritUpCount > 0 && Rolls(player->bigCritChance)) {
+        dam += dam;
+        crit = true;
+    }
+    if (player->smallCritUpCount > 0 && Rolls(player->smallCritChance)) {
+        dam *= 1.5f;
+        crit = true;
+    }
 
     // Damage over time takes the hit after the crits, before rounding.
     if (player->isPoisonShot && ActiveHere()) poisonCorotine = StartRoutine(PoisonDamage(dam));
     if (player->isFireShot && ActiveHere()) fireDmgCorotine = StartRoutine(FireDamage(dam));
 
     const int n = RoundHalfEven(dam);
-    if (dam > 0) ShowFloatingText(n);
+    if (dam > 0) ShowFloatingText(n, crit);
     currentEnemyHealth -= static_cast<float>(n);
     if (currentEnemyHealth > 0) {
         SetBars();
@@ -211,8 +223,10 @@ void Enemy::SetItemDrop(TypeShardsDrop kind, const engine::EntityTemplate* drops
     itemDrops = drops;
 }
 
-void Enemy::ShowFloatingText(int n) {
+void Enemy::ShowFloatingText(int n, bool crit) {
     engine::Entity* text = hpFloating ? engine::PoolTake(hpFloating, transform()->position()) : nullptr;
+    if (text)
+        if (auto* look = text->GetComponent<FloatingHPController>()) look->SetCrit(crit);
     EventDispatcher::Instance().PostEvent(EventID::FloatingHPEnemy, "-" + std::to_string(n));
     // The pool hands it back on its own clock: this enemy's routines may stop before then.
     if (text) engine::PoolGiveBack(text, kFloatingTextSeconds);
@@ -329,8 +343,10 @@ void Enemy::Removal() {
             engine::PoolGiveBack(fx, kDeathFxSeconds);
     if (player && player->DeathIceCount > 0 && gameController && gameController->iceExplode)
         engine::PoolTake(gameController->iceExplode, at);
-    if (player && player->isDeathBlast && gameController && gameController->blastExplode)
+    if (player && player->isDeathBlast && gameController && gameController->blastExplode) {
         engine::PoolTake(gameController->blastExplode, at);
+        CombatFeel::Explosion();
+    }
     SpawnCoinDrop();
     if (EnemyCanSpawnEnemy && enemykid) {
         engine::Entity* left = engine::PoolTake(enemykid, at - Vector3{kChildOffset, 0, 0});
@@ -348,6 +364,7 @@ void Enemy::Removal() {
         list.erase(std::remove(list.begin(), list.end(), target), list.end());
     }
     DataGame::CoinData(DataGame::CoinData() + kCoinReward);
+    CombatFeel::Kill(at, isBoss);
     if (isBoss) EventDispatcher::Instance().PostEvent(EventID::VisualBossKill, at);
 }
 

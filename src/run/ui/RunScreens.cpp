@@ -23,6 +23,7 @@
 #include "run/ui/HudHealthBar.h"
 #include "run/ui/JoystickAxisFeed.h"
 #include "run/ui/LoseController.h"
+#include "run/ui/RunFeedback.h"
 #include "run/ui/PauseController.h"
 #include "run/ui/RunUiArt.h"
 #include "run/ui/UIController.h"
@@ -423,6 +424,7 @@ RunScreens BuildRunScreens(engine::Scene& scene, GameController* gc) {
     out.ui = out.hudCanvas->AddComponent<UIController>();
     out.ui->colors = run_ui_art::WaveColors();
     BuildHud(out.hudCanvas, out.ui, gc);
+    BuildRunFeedback(scene, out.hudCanvas, run_ui_art::CoinIcon());
 
     out.perkCanvas = engine::CreateCanvas(scene, "PerkCanvas", 15)->entity();
     BuildPerkPanels(out.perkCanvas);
