@@ -24,6 +24,7 @@
 #include "run/ui/JoystickAxisFeed.h"
 #include "run/ui/LoseController.h"
 #include "run/ui/RunFeedback.h"
+#include "run/ui/RunHints.h"
 #include "run/ui/PauseController.h"
 #include "run/ui/RunUiArt.h"
 #include "run/ui/UIController.h"
@@ -428,6 +429,7 @@ RunScreens BuildRunScreens(engine::Scene& scene, GameController* gc) {
 
     out.perkCanvas = engine::CreateCanvas(scene, "PerkCanvas", 15)->entity();
     BuildPerkPanels(out.perkCanvas);
+    BuildRunHints(scene, out.perkCanvas);
     out.panelCanvas = engine::CreateCanvas(scene, "RunPanelCanvas", 20)->entity();
     BuildCompletePanel(out.panelCanvas, out.ui, gc);
     BuildLosePanel(out.panelCanvas, out.ui, gc);
