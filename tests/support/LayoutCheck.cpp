@@ -54,6 +54,13 @@ bool IsAncestor(engine::Entity* a, engine::Entity* b) {
     return false;
 }
 
+// Rows and lists under a "Content" element scroll: their far items are meant to sit past the edge.
+bool InScrolledContent(engine::Entity* e) {
+    for (engine::Transform* t = e->transform().parent(); t; t = t->parent())
+        if (t->entity()->name() == "Content") return true;
+    return false;
+}
+
 }  // namespace
 
 void SetScreenSize(int width, int height) {
@@ -106,9 +113,9 @@ std::vector<std::string> LayoutProblems(engine::Scene& scene, const std::string&
             if (want.x > box.x + kSlack || want.y > box.y + kSlack)
                 problems.push_back(fmt::format("{}: text '{}' (\"{}\") needs {:.0f}x{:.0f}, its box is {:.0f}x{:.0f}",
                                                screen, PathOf(e), t->text(), want.x, want.y, box.x, box.y));
-            else if (!Inside(r, screenRect, kSlack))
-                problems.push_back(fmt::format("{}: text '{}' (\"{}\") runs off the screen", screen, PathOf(e),
-                                               t->text()));
+            else if (!InScrolledContent(e) && !Inside(r, screenRect, kSlack))
+                problems.push_back(fmt::format("{}: text '{}' (\"{}\") runs off the screen (at {:.0f},{:.0f} {:.0f}x{:.0f})",
+                                               screen, PathOf(e), t->text(), r.x, r.y, r.width, r.height));
         }
 
         const auto* button = e->GetComponent<engine::Button>();
@@ -118,7 +125,8 @@ std::vector<std::string> LayoutProblems(engine::Scene& scene, const std::string&
         // Covered by a panel on top: not part of what the player sees now.
         if (covered(index, e, r.center())) continue;
         if (!Inside(r, screenRect, 1))
-            problems.push_back(fmt::format("{}: control '{}' is cut off by the screen's edge", screen, PathOf(e)));
+            problems.push_back(fmt::format("{}: control '{}' is cut off by the screen's edge (at {:.0f},{:.0f} {:.0f}x{:.0f})",
+                                           screen, PathOf(e), r.x, r.y, r.width, r.height));
         for (engine::Transform* t = e->transform().parent(); t; t = t->parent()) {
             engine::Entity* a = t->entity();
             if (a->name() != "Board") continue;
