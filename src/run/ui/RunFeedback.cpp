@@ -13,6 +13,7 @@
 #include "platform/render/PaintedPicture.h"
 #include "platform/render/Painter.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
@@ -149,6 +150,12 @@ void RunFeedback::LateUpdate() {
     UpdateFlights(dt);
     UpdateBoss(dt);
     UpdateVignette(dt);
+    if (hudGroup) {
+        auto up = [](const engine::EntityRef& e) { return e.get() && e.get()->activeInHierarchy(); };
+        const float want = up(winPanel) || up(losePanel) ? 0.0f : 1.0f;
+        hudGroup->alpha = want < hudGroup->alpha ? std::max(want, hudGroup->alpha - dt * 5)
+                                                 : std::min(want, hudGroup->alpha + dt * 5);
+    }
     const int coins = DataGame::CoinData();
     if (coinText && coins != shownCoins_) {
         shownCoins_ = coins;
@@ -178,6 +185,7 @@ engine::Sprite Vignette() {
 
 RunFeedback* BuildRunFeedback(engine::Scene& scene, engine::Entity* hud, const engine::Sprite& coin) {
     auto* fb = hud->AddComponent<RunFeedback>();
+    fb->hudGroup = hud->AddComponent<engine::CanvasGroup>();
 
     // The coins of the run, under the gun's frame.
     engine::Entity* counter = Pinned(hud, "Coins", {1, 1}, {-36, -184}, {230, 64});

@@ -11,6 +11,7 @@
 
 namespace engine {
 class UiImage;
+class CanvasGroup;
 class UiText;
 class RectTransform;
 class ProgressBar;
@@ -30,6 +31,10 @@ public:
     engine::UiText* bossName = nullptr;
     engine::ProgressBar* bossBar = nullptr;
     engine::UiImage* vignette = nullptr;
+    // While the completion or the defeat panel is up, the heads-up layer steps back so the panel's
+    // title does not run over the bars.
+    engine::EntityRef winPanel, losePanel;
+    engine::CanvasGroup* hudGroup = nullptr;
 
     static constexpr float kLowHealth = 0.3f;   // share of the health under which the edge beats
     static constexpr float kFlightSeconds = 0.65f;

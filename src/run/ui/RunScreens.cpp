@@ -301,10 +301,11 @@ void BuildCompletePanel(Entity* canvas, UIController* ui, GameController* gc) {
     auto* cc = root->AddComponent<CompleteController>();
     cc->sprites = run_ui_art::ShardSprites();
 
-    UiText* ribbon = Label(root, "Cleared", "WAVE CLEARED!", {0, 408}, {1400, 130}, 96);
+    UiText* ribbon = Label(root, "Cleared", "WAVE CLEARED!", {0, 418}, {1400, 130}, 96);
     ribbon->SetColor(kGoldText);
     ribbon->outlineWidth = 5;
-    Entity* board = engine::CreateUiElement(root, "Board", {0, -72}, {1240, 820});
+    // Tall enough that CONTINUE sits inside its rim, under the gifts.
+    Entity* board = engine::CreateUiElement(root, "Board", {0, -90}, {1240, 880});
     BoardOf(board);
 
     // Both start off to the side and see-through; the panel's routine slides and fades them in.
@@ -350,7 +351,7 @@ void BuildCompletePanel(Entity* canvas, UIController* ui, GameController* gc) {
         cc->giftsT.push_back(gift->ref());
     }
 
-    PillParts close = Pill(board, "CloseButton", "CONTINUE", {0, -340}, nullptr);
+    PillParts close = Pill(board, "CloseButton", "CONTINUE", {0, -330}, nullptr);
     close.button->onClick.AddListener([ui] { ui->ReturnHome(); });
     close.entity->SetActive(false);
     cc->btnClose = close.entity->ref();
@@ -433,6 +434,10 @@ RunScreens BuildRunScreens(engine::Scene& scene, GameController* gc) {
     out.panelCanvas = engine::CreateCanvas(scene, "RunPanelCanvas", 20)->entity();
     BuildCompletePanel(out.panelCanvas, out.ui, gc);
     BuildLosePanel(out.panelCanvas, out.ui, gc);
+    if (auto* fb = out.hudCanvas->GetComponent<RunFeedback>()) {
+        fb->winPanel = out.ui->CompletePanelP;
+        if (gc) fb->losePanel = gc->LosePanel;
+    }
     // Last, so the pause covers whatever panel is up when it opens.
     BuildPausePanel(out.panelCanvas, out.ui, gc);
     BuildLoadPanel(scene, out.ui);
