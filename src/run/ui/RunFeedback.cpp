@@ -19,6 +19,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "player/Player.h"
+#include "run/LevelSystem.h"
 
 using engine::Color;
 using engine::Vector2;
@@ -155,6 +156,12 @@ void RunFeedback::LateUpdate() {
         const float want = up(winPanel) || up(losePanel) ? 0.0f : 1.0f;
         hudGroup->alpha = want < hudGroup->alpha ? std::max(want, hudGroup->alpha - dt * 5)
                                                  : std::min(want, hudGroup->alpha + dt * 5);
+        // The experience bar lives on its own canvas for the whole run: it steps back with the rest.
+        if (LevelSystem* bar = LevelSystem::Instance) {
+            auto* group = bar->entity()->GetComponent<engine::CanvasGroup>();
+            if (!group) group = bar->entity()->AddComponent<engine::CanvasGroup>();
+            group->alpha = hudGroup->alpha;
+        }
     }
     const int coins = DataGame::CoinData();
     if (coinText && coins != shownCoins_) {
