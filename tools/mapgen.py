@@ -33,6 +33,11 @@ MAP_COUNTS = [25, 31, 31, 31, 31]
 SHARD_KINDS = [(0, 3), (0, 4), (1, 3), (1, 4), (1, 4)]
 BOSSES = {2: "Enemy/BossWave3", 3: "Enemy/BossWave4", 4: "Enemy/BossWave5"}
 MUSIC_BOSS = 5
+# The level look of each wave (the map property "background") and the props its "Decor" layer stands on
+# the ground; the game adds small tufts of its own.
+BACKGROUNDS = ["forest", "desert", "ice", "lava", "void"]
+DECOR = [["bush", "mushroom", "rock"], ["skull", "rock"], ["crystal", "rock"], ["lamp", "rock", "crystal"],
+         ["crystal", "lamp", "mushroom"]]
 
 # How many each template adds to the run's enemy count (the Brood counts its two children too).
 COUNT = {"Enemy/Brood": 3}
@@ -396,7 +401,36 @@ def props_json(props):
     return [{"name": k, "type": t, "value": v} for k, (t, v) in props.items()]
 
 
-def to_tiled(plan):
+def decorations(plan, wave, level):
+    """A few props on the floor and ledges, from their own random stream so the fight's layout keeps its own."""
+    rng = random.Random(wave * 1000 + level * 17 + 3)
+    gx, gy, _ = plan.gate
+    sx, sy = plan.start
+    spots = []
+    for g in plan.geo:
+        if g["kind"] != "Solid" or g["y1"] > 7 or g["x1"] - g["x0"] < 3:
+            continue
+        x = g["x0"] + 1.0
+        while x < g["x1"] - 1.0:
+            spots.append((x, g["y1"]))
+            x += 2.0
+    rng.shuffle(spots)
+    out = []
+    for x, y in spots:
+        if len(out) >= 3:
+            break
+        if abs(x - gx) < 3 or (abs(x - sx) < 2.5 and abs(y - sy) < 3):
+            continue
+        if any(abs(x - ox) < 4 for _, ox, _ in out):
+            continue
+        # Not inside another block standing on this one.
+        if any(o["x0"] - 0.5 < x < o["x1"] + 0.5 and o["y0"] <= y + 1 and o["y1"] > y for o in plan.geo if o["kind"] == "Solid"):
+            continue
+        out.append((rng.choice(DECOR[wave]), x, y))
+    return out
+
+
+def to_tiled(plan, wave, level):
     oid = 1
     geo = []
     for i, g in enumerate(plan.geo):
@@ -419,11 +453,18 @@ def to_tiled(plan):
         ents.append({"id": oid, "name": name, "type": typ, "x": px(x), "y": py(y), "width": 0, "height": 0,
                      "rotation": 0, "visible": True, "point": True, "properties": props_json(props)})
         oid += 1
+    decor = []
+    for kind, x, y in decorations(plan, wave, level):
+        decor.append({"id": oid, "name": kind, "type": "Decor", "x": px(x), "y": py(y), "width": 0, "height": 0,
+                      "rotation": 0, "visible": True, "point": True,
+                      "properties": props_json({"kind": ("string", kind), "flip": ("bool", oid % 2 == 0)})})
+        oid += 1
     return {
         "compressionlevel": -1, "type": "map", "version": "1.10", "tiledversion": "1.10.2",
         "orientation": "orthogonal", "renderorder": "right-down", "width": W, "height": H,
-        "tilewidth": TILE, "tileheight": TILE, "infinite": False, "nextlayerid": 3, "nextobjectid": oid,
+        "tilewidth": TILE, "tileheight": TILE, "infinite": False, "nextlayerid": 4, "nextobjectid": oid,
         "properties": props_json({
+            "background": ("string", BACKGROUNDS[wave]),
             "generatedFrom": ("string", "%s%s" % (plan.layout, " mirrored" if plan.mirror else "")),
             "handEdited": ("bool", False),
             "music": ("int", plan.music),
@@ -436,6 +477,8 @@ def to_tiled(plan):
              "visible": True, "x": 0, "y": 0, "objects": geo},
             {"id": 2, "name": "Entities", "type": "objectgroup", "draworder": "topdown", "opacity": 1,
              "visible": True, "x": 0, "y": 0, "objects": ents},
+            {"id": 3, "name": "Decor", "type": "objectgroup", "draworder": "topdown", "opacity": 1,
+             "visible": True, "x": 0, "y": 0, "objects": decor},
         ],
     }
 
@@ -528,7 +571,7 @@ def main():
                 plan = plan_map(args.seed, wave, level, targets[level], level in angels)
                 for s in plan.shardsDropped:
                     shards[s] = shards.get(s, 0) + 1
-                text = json.dumps(to_tiled(plan), indent=1) + "\n"
+                text = json.dumps(to_tiled(plan, wave, level), indent=1) + "\n"
                 old = open(path).read() if os.path.exists(path) else None
                 if old != text:
                     changed.append(path)

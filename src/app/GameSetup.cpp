@@ -19,6 +19,7 @@
 #include "platform/SceneManager.h"
 #include "player/PlayerTemplate.h"
 #include "player/bullets/PlayerBulletTemplates.h"
+#include "rig/CameraShake.h"
 #include "run/MainGameScene.h"
 #include "app/autoplay/AutoPlayer.h"
 
@@ -38,6 +39,7 @@ void AddGameFlags(CLI::App& cli, GameFlags& flags) {
     cli.add_option("--autoplay-pause-at", flags.autoplayPauseAt,
                    "With --autoplay: from frame N (in a run) tap nothing more; pause the fight if one is on")
         ->check(CLI::PositiveNumber);
+    cli.add_flag("--shake", flags.shake, "With --headless: screen shake and hit-stop on, as in a window");
     cli.add_flag("--trace-player", flags.tracePlayer,
                  "Log the character's position four times a second (for tests that drive the game from outside)");
     cli.add_option("--show-ad", flags.showAd,
@@ -102,6 +104,7 @@ std::string SetUpGame(engine::App& app, const engine::AppOptions& options, const
     GameScenes::SetRunBuilder(BuildMainGameScene, PreloadMainGameScene);
     RegisterMenuScene(flags.dev);
     RegisterGameScenes();
+    CameraShake::headlessAllowed = flags.shake;
     auto& sm = engine::SceneManager::Get();
     if (flags.checkContent) {
         app.Quit(ContentCheck::Print(ContentCheck::Run(sm.CreateEmptyActive("ContentCheck")), std::cout));

@@ -5,6 +5,13 @@
 using engine::Vector2;
 using engine::Vector3;
 
+Vector2 GameUtils::GetPlayWorldSize() {
+    if (!engine::Camera::main()) return {};
+    const Vector2 screen = engine::Camera::ScreenSize();
+    if (screen.y <= 0) return {};
+    return {kPlayHalfHeight * screen.x / screen.y, kPlayHalfHeight};
+}
+
 Vector2 GameUtils::GetScreenWorldSize() {
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return {};

@@ -418,6 +418,10 @@ void MenuController::TestBoss3() {
     StartTestRun(3, 30, 0);
 }
 
+void MenuController::TestWave(int wave) {
+    StartTestRun(wave, 1, 0);
+}
+
 void MenuController::MapVideo1() {
     GrantPerks(Record(), {&PlayerInfo::isDeathBlast, &PlayerInfo::isCrossShot});
     StartTestRun(0, 1, 0);

@@ -122,6 +122,8 @@ public:
     void TestBoss1();
     void TestBoss2();
     void TestBoss3();
+    // The first fight map of a wave (from 0), for the developer strip.
+    void TestWave(int wave);
     void MapVideo1();
     void MapVideo2();
     void MapVideo3();

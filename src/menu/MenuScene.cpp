@@ -195,6 +195,18 @@ void BuildDevStrip(Entity* root, MenuController* ctl, int wave) {
         Label(b, "Label", e.label, {}, {200, 70}, 34);
         x += 244;
     }
+    // A fight map of every later wave, to look at each wave's level without playing there first.
+    Entity* waves = Element(root, "DevWaves", {0, 180}, {1000, 100}, {0.5f, 0});
+    Framed(waves, MenuArt::CounterPill(wave), MenuArt::kPillBorder)->SetAlpha(0.85f);
+    x = -366;
+    for (int w = 1; w < 5; ++w) {
+        const std::string label = "WAVE " + std::to_string(w + 1);
+        Entity* b = Element(waves, label.c_str(), {x, 0}, {220, 80});
+        Framed(b, MenuArt::ButtonPill(wave), MenuArt::kPillBorder);
+        MakeButton(b, 10)->onClick.AddListener([ctl, w] { ctl->TestWave(w); });
+        Label(b, "Label", label, {}, {200, 70}, 34);
+        x += 244;
+    }
 }
 
 void BuildShardHint(Entity* root, MenuController* ctl, int wave) {

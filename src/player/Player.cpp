@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "enemies/feedback/CombatFeel.h"
 #include "core/DataGame.h"
 #include "core/EventDispatcher.h"
 #include "core/GameManager.h"
@@ -182,6 +183,7 @@ void Player::ApplyHit(float a, bool contact) {
         }
     }
     EventDispatcherExtension::PostEvent(this, EventID::FloatingHP, "-" + NumberText(n));
+    CombatFeel::CharacterHit(n, max);
     playerCurrentHealth -= n;
     if (berserkCount > 0 && run)
         DamageModel::Berserk(run->stats, playerCurrentHealth, playerHealth, berserkCount);

@@ -28,8 +28,12 @@ void SetUpBorderCam::Start() {
     std::vector<engine::Vector2> points;
     const engine::Vector2 corners[] = {{1, 1}, {0, 1}, {0, 0}, {1, 0}, {1, 1}};
     const engine::Transform& t = entity()->transform();
+    const engine::Vector3 at = cam->transform()->position();
+    const engine::Vector2 half(playHalfHeight * cam->camera2D().aspect(), playHalfHeight);
     for (engine::Vector2 c : corners) {
-        engine::Vector3 w = cam->ViewportToWorldPoint(engine::Vector3(c.x, c.y, 0));
+        engine::Vector3 w = playHalfHeight > 0
+                                ? engine::Vector3(at.x + (c.x * 2 - 1) * half.x, at.y + (c.y * 2 - 1) * half.y, 0)
+                                : cam->ViewportToWorldPoint(engine::Vector3(c.x, c.y, 0));
         engine::Vector3 local = t.InverseTransformPoint(w);
         points.emplace_back(local.x, local.y);
     }

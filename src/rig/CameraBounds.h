@@ -24,6 +24,9 @@ class SetUpBorderCam : public engine::Component {
 public:
     engine::EdgeCollider2D* col = nullptr;
     engine::Camera* cam = nullptr;
+    // Above 0: the border is a play space of this half height (at the screen's aspect) around the camera's
+    // first place instead of the visible screen, for a view zoomed in closer than the maps' own screen.
+    float playHalfHeight = 0;
 
     void Start() override;
 };

@@ -10,6 +10,7 @@
 #include "platform/physics/EdgeCollider2D.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/render/Camera.h"
+#include "rig/CameraShake.h"
 
 using engine::Vector2;
 
@@ -67,7 +68,8 @@ Vector2 CameraFollow::Confine(Vector2 wanted) const {
         if (hi - lo <= 2 * halfView) return (lo + hi) * 0.5f;
         return std::clamp(v, lo + halfView, hi - halfView);
     };
-    return {axis(wanted.x, bounds_.x, bounds_.xMax(), half.x), axis(wanted.y, bounds_.y, bounds_.yMax(), half.y)};
+    return {axis(wanted.x, bounds_.x, bounds_.xMax(), half.x),
+            axis(wanted.y, bounds_.y - extendBelow, bounds_.yMax(), half.y)};
 }
 
 Vector2 CameraFollow::Goal() {
@@ -96,9 +98,12 @@ void CameraFollow::SnapToTarget() {
 }
 
 void CameraFollow::LateUpdate() {
+    CameraShake::UpdateHitStop(engine::Time::unscaledDeltaTime);
     if (waitForBounds && !hasBounds_) return;
     const Vector2 goal = Goal();
-    const engine::Vector3 now = transform()->position();
+    engine::Vector3 now = transform()->position();
+    now.x -= shake_.x;
+    now.y -= shake_.y;
     Vector2 next = goal;
     if (damping > 0) {
         // Frame-rate independent easing; unscaled so the view keeps up during slow motion.
@@ -106,5 +111,6 @@ void CameraFollow::LateUpdate() {
         next = Vector2(now.x + (goal.x - now.x) * k, now.y + (goal.y - now.y) * k);
     }
     next = Confine(next);
-    transform()->SetPosition(engine::Vector3(next.x, next.y, now.z));
+    shake_ = CameraShake::Step(engine::Time::unscaledDeltaTime);
+    transform()->SetPosition(engine::Vector3(next.x + shake_.x, next.y + shake_.y, now.z));
 }

@@ -19,6 +19,9 @@ public:
     // Hold still until the map's bounds arrive, so the first frames (and the screen border taken from
     // them) see the view the map was made for.
     bool waitForBounds = false;
+    // The view may look this far below the bounds (world units): the ground continues there, and it lets
+    // the character stand clear of the touch controls along the screen's bottom.
+    float extendBelow = 0;
 
     // Takes the shape's world bounding rectangle as the area the view must stay in. A null shape frees
     // the camera. The rectangle is copied: later changes to the shape do not reach the camera.
@@ -43,4 +46,5 @@ private:
     float facing_ = 1;
     float lastX_ = 0;
     bool hasLast_ = false;
+    engine::Vector2 shake_;  // the offset drawn last frame, taken off before easing on
 };

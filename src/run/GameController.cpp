@@ -99,7 +99,7 @@ void GameController::Start() {
     }
     if (LevelSystem::Instance) LevelSystem::Instance->experience = info.ExpToPassLv.at(static_cast<size_t>(expLevel));
     if (textWave)
-        textWave->SetText("Level " + std::to_string(level + 1) + " / " + std::to_string(info.EnemyAmount.size()));
+        textWave->SetText("Stage " + std::to_string(level + 1) + " / " + std::to_string(info.EnemyAmount.size()));
 
     auto& bus = EventDispatcher::Instance();
     bus.RegisterListener(EventID::UpdatePerksPosRandom, Callback(this, &GameController::UpdatePerksPosRandom));

@@ -54,7 +54,7 @@ float LevelSystem::ExpToPass(int expLevel) const {
 }
 
 void LevelSystem::SetLevelText(int expLevel) {
-    if (levelTxt) levelTxt->SetText("Level " + std::to_string(expLevel + 1));
+    if (levelTxt) levelTxt->SetText("Lv " + std::to_string(expLevel + 1));
 }
 
 void LevelSystem::AddExperience(float amount) {

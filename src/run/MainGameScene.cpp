@@ -3,6 +3,7 @@
 #include "core/DataAssets.h"
 #include "core/DataGame.h"
 #include "core/GameManager.h"
+#include "core/GameUtils.h"
 #include "platform/Debug.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
@@ -26,7 +27,11 @@
 
 namespace {
 
-constexpr float kMapScreenHalfHeight = 9;
+// The view: close enough that the character stands out (some 8 % of the screen's height) and follows it
+// through the map; the play space stays the maps' own screen (GameUtils::kPlayHalfHeight).
+constexpr float kViewHalfHeight = 4.5f;
+// The view looks this far under the map's floor so the character, standing on it, is above the controls.
+constexpr float kViewBelowFloor = 1.5f;
 
 void BuildExperienceBar(engine::Scene& scene) {
     if (LevelSystem::Instance) return;  // the bar of an earlier map of this run carries on
@@ -88,16 +93,20 @@ void BuildMainGameScene(engine::Scene& scene) {
     engine::Entity* camEntity = scene.CreateEntity("Main Camera");
     camEntity->SetTag("MainCamera");
     camEntity->transform().SetPosition(engine::Vector3(0, 0, -10));
-    // Maps are one screen: 18 tiles tall, 32 wide (16:9), centred on the origin, so the border taken
-    // along the screen at the first frame is the edge of the play space.
-    camEntity->AddComponent<engine::Camera>()->orthographicSize = kMapScreenHalfHeight;
-    camEntity->AddComponent<CameraFollow>()->waitForBounds = true;
+    // Maps are 18 tiles tall, 32 wide (16:9), centred on the origin: one play space, which the border
+    // keeps the character in while the closer view follows it.
+    camEntity->AddComponent<engine::Camera>()->orthographicSize = kViewHalfHeight;
+    auto* follow = camEntity->AddComponent<CameraFollow>();
+    follow->waitForBounds = true;
+    follow->extendBelow = kViewBelowFloor;
+    follow->lookAhead = 1.2f;
+    follow->verticalOffset = 0.6f;
     camEntity->AddComponent<VCamController>();
 
     engine::Entity* border = scene.CreateEntity("BorderCam");
     border->SetLayer(MapLayers::kGround);
     border->AddComponent<engine::EdgeCollider2D>();
-    border->AddComponent<SetUpBorderCam>();
+    border->AddComponent<SetUpBorderCam>()->playHalfHeight = GameUtils::kPlayHalfHeight;
 
     if (const engine::EntityTemplate* body = engine::Resources::FindTemplate(kCharacterTemplate))
         engine::Instantiate(body, {}, {}, nullptr, &scene);

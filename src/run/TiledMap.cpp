@@ -20,6 +20,7 @@
 #include "platform/render/ShapeRenderer.h"
 #include "run/MapDetail.h"
 #include "core/MapLayers.h"
+#include "run/LevelArt.h"
 #include "run/SpawnEnemy.h"
 #include "run/WinGate.h"
 #include "run/WinOpen.h"
@@ -189,6 +190,9 @@ std::shared_ptr<TiledMap> TiledMap::Parse(const std::string& mapName, const std:
         const double pw = static_cast<double>(w) * tw, ph = static_cast<double>(h) * th;
         map->size = {w, h};
         map->BGMid = r.Int(doc, "music", 0, 0, 1000);
+        map->background = r.String(doc, "background", false);
+        if (LevelLook look; !map->background.empty() && !level_pictures::LookFromName(map->background, look))
+            r.Fail("property \"background\" is '" + map->background + "', not one of forest, desert, ice, lava, void");
         map->confiner = engine::Rect(-w / 2, -h / 2, w, h);
         // Tiled pixels (y down, origin top left) to world units (y up, centre at the origin).
         auto toWorld = [&](float px, float py) { return Vector2(px / tw - w / 2, h / 2 - py / th); };
@@ -281,6 +285,23 @@ std::shared_ptr<TiledMap> TiledMap::Parse(const std::string& mapName, const std:
                     map->placed.push_back({r.objectId_, r.String(o, "template", true), centre, type == "Enemy"});
                 } else if (type == "XMark") {
                     map->marks.push_back(centre);
+                } else if (type == "Decor") {
+                    MapDecor d;
+                    d.kind = r.String(o, "kind", true);
+                    if (!level_pictures::IsDecorKind(d.kind)) {
+                        std::string known;
+                        for (const std::string& k : level_pictures::DecorKinds()) known += (known.empty() ? "" : ", ") + k;
+                        r.Fail("decoration kind '" + d.kind + "' is not one of " + known);
+                    }
+                    if (!isPoint) d.size = {ow / tw, oh / th};
+                    if (d.size.x <= 0 || d.size.y <= 0 || d.size.x > 8 || d.size.y > 8)
+                        r.Fail("a decoration is a point or a rectangle up to 8 tiles across");
+                    // A point stands on its place; a rectangle on its bottom edge.
+                    d.foot = isPoint ? centre : toWorld(x + ow / 2, y + oh);
+                    d.flip = r.Bool(o, "flip", false);
+                    if (std::fabs(d.foot.x) > w / 2 || std::fabs(d.foot.y) > h / 2)
+                        r.Fail("a decoration must stand inside the map");
+                    map->decor.push_back(std::move(d));
                 } else if (type == "Confiner") {
                     if (isPoint || ow <= 0 || oh <= 0 || rot != 0)
                         r.Fail("the camera bounds must be an unrotated rectangle");
@@ -334,11 +355,10 @@ engine::Entity* Child(engine::Entity& parent, const std::string& name, Vector2 a
     return e;
 }
 
-// The level's look: solid ground dark, one-way platforms lighter and thin-edged.
-const engine::Color kSolidColor(0.18f, 0.22f, 0.30f, 1);
-const engine::Color kSolidEdge(0.35f, 0.45f, 0.60f, 1);
-const engine::Color kOneWayColor(0.30f, 0.40f, 0.52f, 1);
-const engine::Color kOneWayEdge(0.70f, 0.85f, 1.0f, 1);
+// Draw order of the level's looks: the backdrop behind everything, the ground behind the actors.
+constexpr int kBackdropOrder = -1000;
+constexpr int kGroundOrder = -100;
+constexpr int kGateOrder = -80;
 
 }  // namespace
 
@@ -347,6 +367,32 @@ void TiledMap::Build(engine::Entity& root) const {
     auto* detail = root.AddComponent<MapDetail>();
     detail->BGMid = BGMid;
 
+    LevelLook levelLook = level_pictures::LookForMap(name);
+    if (!background.empty()) level_pictures::LookFromName(background, levelLook);
+    const engine::Rect mapRect(-size.x / 2, -size.y / 2, size.x, size.y);
+    engine::Entity* art = root.CreateChild("LevelArt");
+    auto* backdrop = art->AddComponent<LevelBackdrop>();
+    backdrop->look = levelLook;
+    backdrop->mapRect = mapRect;
+    backdrop->sortingOrder = kBackdropOrder;
+    auto* tiles = art->AddComponent<LevelTiles>();
+    tiles->look = levelLook;
+    tiles->mapRect = mapRect;
+    tiles->sortingOrder = kGroundOrder;
+    for (const MapSolid& s : solids) {
+        LevelSolidLook l;
+        l.points = s.points;
+        l.isBox = s.isBox;
+        if (s.isBox) l.box = engine::Rect(s.center.x - s.size.x / 2, s.center.y - s.size.y / 2, s.size.x, s.size.y);
+        l.oneWay = s.oneWay;
+        tiles->solids.push_back(std::move(l));
+    }
+    for (const MapDecor& d : decor) tiles->decor.push_back({d.kind, d.foot, d.size, d.flip});
+    uint32_t seed = 2166136261u;
+    for (char ch : name) seed = (seed ^ static_cast<uint8_t>(ch)) * 16777619u;
+    tiles->ScatterDecor(seed, gate ? gate->position : engine::Vector2(1e6f, 1e6f));
+    tiles->Refresh();
+
     engine::Entity* geometry = root.CreateChild("Geometry");
     int n = 0;
     for (const MapSolid& s : solids) {
@@ -354,23 +400,15 @@ void TiledMap::Build(engine::Entity& root) const {
         ++n;
         e->SetLayer(MapLayers::kGround);
         e->SetTag(s.tag);
-        auto* look = e->AddComponent<engine::ShapeRenderer>();
-        look->color = s.oneWay ? kOneWayColor : kSolidColor;
-        look->outlineColor = s.oneWay ? kOneWayEdge : kSolidEdge;
-        look->outlineWidth = 0.06f;
         engine::Collider2D* col = nullptr;
         if (s.isBox) {
             e->transform().SetLocalPosition(engine::Vector3(s.center.x, s.center.y, 0));
             auto* box = e->AddComponent<engine::BoxCollider2D>();
             box->SetSize(s.size);
-            look->shape = engine::ShapeRenderer::Shape::Box;
-            look->size = s.size;
             col = box;
         } else {
             auto* poly = e->AddComponent<engine::PolygonCollider2D>();
             poly->SetPoints(s.points);
-            look->shape = engine::ShapeRenderer::Shape::Polygon;
-            look->SetPoints(s.points);
             col = poly;
         }
         if (s.oneWay) {
@@ -393,17 +431,17 @@ void TiledMap::Build(engine::Entity& root) const {
     edge->SetEnabled(false);
     detail->Confinner = edge;
 
+    GateArt* gateArt = nullptr;
     if (gate) {
         engine::Entity* g = Child(root, "WinGate", gate->position);
         auto* wg = g->AddComponent<WinGate>();
         wg->ScanRadius = gate->scanRadius;
         wg->playerLayerMask = 1 << MapLayers::kPlayer;
-        auto* portal = g->AddComponent<engine::ShapeRenderer>();
-        portal->shape = engine::ShapeRenderer::Shape::Box;
-        portal->size = gate->barrierSize;
-        portal->color = engine::Color(0.55f, 0.95f, 0.75f, 0.35f);
-        portal->outlineColor = engine::Color(0.55f, 0.95f, 0.75f, 1);
-        portal->outlineWidth = 0.08f;
+        gateArt = g->AddComponent<GateArt>();
+        gateArt->look = levelLook;
+        gateArt->size = gate->barrierSize;
+        gateArt->startsOpen = !gate->barrier;
+        gateArt->sortingOrder = kGateOrder;
         detail->wwinGate = engine::EntityRef(g);
         detail->winGatePos = engine::Vector3(gate->position.x, gate->position.y, 0);
     }
@@ -414,13 +452,10 @@ void TiledMap::Build(engine::Entity& root) const {
         wall->SetLayer(MapLayers::kGround);
         auto* box = wall->AddComponent<engine::BoxCollider2D>();
         box->SetSize(gate->barrierSize);
-        auto* look = wall->AddComponent<engine::ShapeRenderer>();
-        look->shape = engine::ShapeRenderer::Shape::Box;
-        look->size = gate->barrierSize;
-        look->color = engine::Color(1.0f, 0.45f, 0.30f, 0.8f);
-        look->outlineColor = engine::Color(1.0f, 0.75f, 0.5f, 1);
-        look->outlineWidth = 0.05f;
-        look->sortingOrder = 1;
+        auto* field = wall->AddComponent<BarrierArt>();
+        field->size = gate->barrierSize;
+        field->sortingOrder = 1;
+        if (gateArt) gateArt->barrier = barrier->ref();
     }
 
     engine::Entity* holder = root.CreateChild("Enemies");

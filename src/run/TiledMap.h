@@ -43,6 +43,13 @@ struct MapPlaced {  // an entity made from a template, e.g. an enemy
     bool isEnemy = false;
 };
 
+struct MapDecor {  // a look only: no collider, no effect on the fight
+    std::string kind;       // one of level_pictures::DecorKinds()
+    engine::Vector2 foot;   // bottom centre, world
+    engine::Vector2 size{1, 1};
+    bool flip = false;
+};
+
 struct MapGate {
     engine::Vector2 position;
     engine::Vector2 barrierSize{1.5f, 2.5f};
@@ -61,6 +68,8 @@ public:
     std::vector<MapPlaced> placed;
     std::vector<engine::Vector2> marks;
     std::optional<MapGate> gate;
+    std::vector<MapDecor> decor;
+    std::string background;  // the look's name ("forest", "desert", "ice", "lava", "void"); empty: the wave's
     std::vector<std::string> warnings;  // objects skipped (unknown types); the map still loads
 
     // Reads and checks a map. On failure returns nothing and sets `error` to a line naming the map and,

@@ -282,14 +282,17 @@ void AdPanel::ShowAdvert(const engine::AdView& view) {
         subline_->SetText(kAdverts[creative].subline);
         shownSeconds_ = -1;
     }
-    const int seconds = static_cast<int>(std::ceil(view.secondsLeft));
-    if (seconds != shownSeconds_ || view.format != shownFormat_) {
-        shownSeconds_ = seconds;
+    // A rewarded video counts to its reward; an interstitial counts to its close button, which shows
+    // when that count ends (not before), and then says how to close it.
+    const bool rewarded = view.format == engine::AdFormat::Rewarded;
+    const int seconds = static_cast<int>(std::ceil(rewarded ? view.secondsLeft : view.secondsToClose));
+    const int shown = !rewarded && view.skippable ? -2 : seconds;
+    if (shown != shownSeconds_ || view.format != shownFormat_) {
+        shownSeconds_ = shown;
         shownFormat_ = view.format;
-        // Only a rewarded video says what closing early costs.
-        status_->SetText(view.format == engine::AdFormat::Rewarded
-                             ? fmt::format("Reward in {} s  -  closing now forfeits it", seconds)
-                             : fmt::format("Closes in {} s", seconds));
+        status_->SetText(rewarded ? fmt::format("Reward in {} s  -  closing now forfeits it", seconds)
+                         : view.skippable ? std::string("Tap X to close")
+                                          : fmt::format("Close in {} s", seconds));
     }
     progressFill_->SetFillAmount(view.progress);
     engine::Entity* close = closeButton_->entity();

@@ -42,7 +42,7 @@ TEST_F(LevelSystemTest, AddExperienceLevelsUpAtMostOncePerCall) {
             EXPECT_EQ(hub->gameState, GameState::Playing);
             continue;
         }
-        EXPECT_EQ(text->text(), "Level 4");
+        EXPECT_EQ(text->text(), "Lv 4");
         EXPECT_FLOAT_EQ(bar->experience, DataAssets::Waves()->waveInfos[0].ExpToPassLv[3]);
         EXPECT_EQ(hub->gameState, GameState::Pausing);
         // The roll waits half a second of real time, so a stopped clock does not hold it back.
@@ -83,7 +83,7 @@ TEST_F(LevelSystemTest, BarCheckReadsTheRunRecordAndLeavesInTheMenu) {
     EXPECT_FLOAT_EQ(bar->currentExp, 50);
     EXPECT_FLOAT_EQ(bar->experience, need);
     EXPECT_FLOAT_EQ(image->fillAmount(), 50 / need);
-    EXPECT_EQ(text->text(), "Level 2");
+    EXPECT_EQ(text->text(), "Lv 2");
     EXPECT_TRUE(bar->animateBar);
 
     hub->gameState = GameState::LevelChose;

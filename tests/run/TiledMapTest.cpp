@@ -68,6 +68,18 @@ TEST(TiledMapParse, ErrorsNameTheMapAndTheObject) {
              objs(d).push_back(s);
          },
          {"object 5 ('portal')", "not a resource name"}},
+        {"decoration of an unknown kind",
+         [&](json& d) {
+             json o = Rect(6, "statue", "Decor", 40, 150, 0, 0);
+             o["properties"] = {{{"name", "kind"}, {"type", "string"}, {"value", "statue"}}};
+             objs(d).push_back(o);
+         },
+         {"object 6 ('statue')", "'statue'", "grass"}},
+        {"decoration without a kind", [&](json& d) { objs(d).push_back(Rect(7, "tuft", "Decor", 40, 150, 0, 0)); },
+         {"object 7 ('tuft')", "\"kind\""}},
+        {"unknown background",
+         [&](json& d) { d["properties"] = {{{"name", "background"}, {"type", "string"}, {"value", "jungle"}}}; },
+         {"Map 'Test/Small'", "'jungle'", "forest"}},
         {"gate circle wider than its barrier",
          [&](json& d) { objs(d)[1]["properties"] = {{{"name", "scanRadius"}, {"type", "float"}, {"value", 2.0}}}; },
          {"object 2 ('exit')", "scanRadius"}},
@@ -134,6 +146,29 @@ TEST(TiledMapParse, UnknownEntityTypesAreReportedAndSkipped) {
     ASSERT_EQ(map->warnings.size(), 1u);
     EXPECT_NE(map->warnings[0].find("object 9 ('guardian')"), std::string::npos);
     EXPECT_NE(map->warnings[0].find("'Angel'"), std::string::npos);
+}
+
+TEST(TiledMapParse, DecorationsAndTheBackgroundAreLooksOnly) {
+    json d = SmallMap();
+    d["properties"] = {{{"name", "background"}, {"type", "string"}, {"value", "lava"}}};
+    json point = Rect(8, "tuft", "Decor", 64, 160, 0, 0);
+    point["properties"] = {{{"name", "kind"}, {"type", "string"}, {"value", "grass"}}};
+    json box = Rect(9, "glow", "Decor", 96, 96, 64, 64);
+    box["properties"] = {{{"name", "kind"}, {"type", "string"}, {"value", "crystal"}},
+                         {{"name", "flip"}, {"type", "bool"}, {"value", true}}};
+    d["layers"].push_back({{"name", "Decor"}, {"type", "objectgroup"}, {"objects", {point, box}}});
+    std::string error;
+    auto map = TiledMap::Parse("Test/Small", d.dump(), error);
+    ASSERT_NE(map, nullptr) << error;
+    EXPECT_EQ(map->background, "lava");
+    EXPECT_EQ(map->solids.size(), 1u) << "decorations add no colliders";
+    ASSERT_EQ(map->decor.size(), 2u);
+    EXPECT_EQ(map->decor[0].kind, "grass");
+    EXPECT_FLOAT_EQ(map->decor[0].foot.x, 64.0f / 32 - 5);
+    EXPECT_FLOAT_EQ(map->decor[0].foot.y, 3 - 160.0f / 32);
+    EXPECT_FLOAT_EQ(map->decor[1].size.x, 2);
+    EXPECT_FLOAT_EQ(map->decor[1].foot.y, 3 - 160.0f / 32) << "a rectangle stands on its bottom edge";
+    EXPECT_TRUE(map->decor[1].flip);
 }
 
 TEST(TiledMapParse, TiledPixelsBecomeWorldUnitsAroundTheCentre) {

@@ -11,6 +11,7 @@
 #include "services/AdsAdlinkManager.h"
 #include "services/AdsSettings.h"
 #include "services/TrelmoBridge.h"
+#include "support/LayoutCheck.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST_F(AdsPanelTest, AnInterstitialClosesOnATapAndTheGameBeneathGetsNothing) {
     StepFrames(1);
     ASSERT_TRUE(panel->advertShown());
     EXPECT_FALSE(panel->closeButton()->entity()->activeSelf());  // not skippable in its first second
-    EXPECT_NE(panel->status()->text().find("Closes in 5 s"), std::string::npos) << panel->status()->text();
+    EXPECT_EQ(panel->status()->text(), "Close in 1 s") << "counts to the close button, not past it";
 
     Tap(Screen({0, 0}));
     StepFrames(2);
@@ -74,6 +75,7 @@ TEST_F(AdsPanelTest, AnInterstitialClosesByItselfAfterItsTime) {
     ASSERT_TRUE(manager->ShowInterstitial([&] { ++closes; }));
     StepSeconds(1.1f);
     EXPECT_TRUE(panel->closeButton()->entity()->activeSelf());
+    EXPECT_EQ(panel->status()->text(), "Tap X to close");
     StepSeconds(4.0f);
     StepFrames(2);
     EXPECT_FALSE(panel->advertShown());
@@ -122,6 +124,23 @@ TEST_F(AdsPanelTest, TheBannerSitsAtTheBottomCentreAndIsDrawn) {
     const engine::Color lit = img.GetPixel(static_cast<int>(r.center().x), bannerRow);
     EXPECT_GT(lit.r + lit.g + lit.b, 0.1f);  // something is drawn over the black
     engine::Renderer::SetCurrent(nullptr);
+}
+
+
+TEST_F(AdsPanelTest, BothAdvertsFitAtPhoneAndDesktopSizes) {
+    for (bool rewarded : {false, true}) {
+        ASSERT_TRUE(rewarded ? manager->ShowReward([] {}, [] {}) : manager->ShowInterstitial([] {}));
+        StepSeconds(1.5f);  // the close button is up
+        for (auto [w, h] : {std::pair{1280, 720}, {1920, 1080}, {2340, 1080}}) {
+            SCOPED_TRACE(testing::Message() << w << "x" << h);
+            testing_support::SetScreenSize(w, h);
+            StepFrames(1);
+            for (const std::string& p : testing_support::LayoutProblems(scene(), rewarded ? "rewarded ad" : "ad"))
+                ADD_FAILURE() << p;
+        }
+        Tap(CloseButtonPoint());
+        StepSeconds(3);
+    }
 }
 
 }  // namespace

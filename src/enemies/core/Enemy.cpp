@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "enemies/feedback/CombatFeel.h"
+#include "enemies/feedback/FloatingHPController.h"
 #include "core/EventDispatcher.h"
 #include "core/GameManager.h"
 #include "core/Wallet.h"
@@ -135,13 +137,14 @@ void Enemy::TakeDamage(float dam) {
         for (EnemyMover* m : movers_) m->FreezeShotActive();
     if (hit.ice && ActiveHere())
         for (EnemyMover* m : movers_) m->IceShotsActive();
+    const bool crit = hit.baseCrit || hit.bigCrit || hit.smallCrit;  // the number shows bigger and gold
 
     // Damage over time takes the hit after the crits, before rounding.
     if (hit.poison && ActiveHere()) poisonCorotine = StartRoutine(PoisonDamage(dam));
     if (hit.fire && ActiveHere()) fireDmgCorotine = StartRoutine(FireDamage(dam));
 
     const int n = RoundHalfEven(dam);
-    if (dam > 0) ShowFloatingText(n);
+    if (dam > 0) ShowFloatingText(n, crit);
     currentEnemyHealth -= static_cast<float>(n);
     if (currentEnemyHealth > 0) {
         SetBars();
@@ -191,8 +194,10 @@ void Enemy::SetItemDrop(TypeShardsDrop kind, const engine::EntityTemplate* drops
     itemDrops = drops;
 }
 
-void Enemy::ShowFloatingText(int n) {
+void Enemy::ShowFloatingText(int n, bool crit) {
     engine::Entity* text = hpFloating ? engine::PoolTake(hpFloating, transform()->position()) : nullptr;
+    if (text)
+        if (auto* look = text->GetComponent<FloatingHPController>()) look->SetCrit(crit);
     EventDispatcher::Instance().PostEvent(EventID::FloatingHPEnemy, "-" + std::to_string(n));
     // The pool hands it back on its own clock: this enemy's routines may stop before then.
     if (text) engine::PoolGiveBack(text, kFloatingTextSeconds);
@@ -309,8 +314,10 @@ void Enemy::Removal() {
             engine::PoolGiveBack(fx, kDeathFxSeconds);
     if (player && player->DeathIceCount > 0 && run && run->effects.iceExplode)
         engine::PoolTake(run->effects.iceExplode, at);
-    if (player && player->isDeathBlast && run && run->effects.blastExplode)
+    if (player && player->isDeathBlast && run && run->effects.blastExplode) {
         engine::PoolTake(run->effects.blastExplode, at);
+        CombatFeel::Explosion();
+    }
     SpawnCoinDrop();
     if (EnemyCanSpawnEnemy && enemykid) {
         engine::Entity* left = engine::PoolTake(enemykid, at - Vector3{kChildOffset, 0, 0});
@@ -328,6 +335,7 @@ void Enemy::Removal() {
         list.erase(std::remove(list.begin(), list.end(), target), list.end());
     }
     Wallet::EarnInRun(kCoinReward);  // in memory: a fight frame never waits for the disk
+    CombatFeel::Kill(at, isBoss);
     if (isBoss) EventDispatcher::Instance().PostEvent(EventID::VisualBossKill, at);
 }
 

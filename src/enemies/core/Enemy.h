@@ -133,7 +133,8 @@ private:
     void SetUpShotEnemy();
     void SpawnCoinDrop();
     void Removal();
-    void ShowFloatingText(int n);
+    // A critical hit shows bigger and in gold.
+    void ShowFloatingText(int n, bool crit = false);
     void SetBars();
     void FlashBars();
     void StartHitLockReset();

@@ -25,6 +25,7 @@ void FloatingHPController::Awake() {
 
 void FloatingHPController::OnEnable() {
     LR = engine::Random::Range(0, 2);
+    critScale_ = 1;
     Play(LR == 1 ? kDriftRight : kDriftLeft);
     fading_ = false;
     if (text) {
@@ -62,6 +63,13 @@ void FloatingHPController::StopListening() {
                        isEnemy ? onFloatingHPEnemy_ : onFloatingHP_);
 }
 
+void FloatingHPController::SetCrit(bool crit) {
+    if (!isEnemy || !text) return;
+    critScale_ = crit ? kCritScale : 1.0f;
+    text->color = crit ? engine::Color(1.0f, 0.78f, 0.15f, 1) : engine::Color::white();
+    ApplyDrift();
+}
+
 void FloatingHPController::SetFloatingHP(std::string t) {
     if (text) text->SetText(std::move(t));
 }
@@ -90,7 +98,7 @@ void FloatingHPController::ApplyDrift() {
     const float pop = kPopScale + (1 - kPopScale) * std::min(t * 6, 1.0f);
     engine::Transform& tr = text->entity()->transform();
     tr.SetLocalPosition(restPosition_ + engine::Vector3{side * u, kDriftRise * u, 0});
-    tr.SetLocalScale(restScale_ * pop);
+    tr.SetLocalScale(restScale_ * (pop * critScale_));
 }
 
 void FloatingHPController::Update() {

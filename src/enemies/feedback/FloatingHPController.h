@@ -31,6 +31,10 @@ public:
 
     FloatingHPController();
 
+    // Bigger and gold for a critical hit, the plain look otherwise (an enemies' text).
+    void SetCrit(bool crit);
+    static constexpr float kCritScale = 1.45f;
+
     void SetFloatingHP(std::string t);
     void SetFloatingHPE(std::string t);
 
@@ -60,4 +64,5 @@ private:
     float fadeFrom_ = 1;
     engine::Vector3 restPosition_{};  // the text child's local position before any drift
     engine::Vector3 restScale_{1, 1, 1};
+    float critScale_ = 1;
 };

@@ -2,7 +2,9 @@
 
 #include "platform/Entity.h"
 #include "platform/ai/PatternEmitter.h"
-#include "platform/physics/Physics2D.h"
+#include <algorithm>
+#include <cmath>
+
 #include "platform/render/Camera.h"
 #include "platform/render/WorldRenderer.h"
 #include "player/Player.h"
@@ -29,11 +31,14 @@ void CheckEnemyVisible::Update() {
             rend->SetAlpha(0);
         } else {
             rend->SetAlpha(1);
-            Vector3 from = cam->transform()->position();
-            Vector2 dir{target.x - from.x, target.y - from.y};
-            engine::RaycastHit2D hit =
-                engine::Physics2D::Raycast(from, dir.normalized(), kEdgeRayLength, camLayer);
-            if (hit) transform()->SetPosition({hit.point.x, hit.point.y, 0});
+            const engine::Rect view = cam->camera2D().worldRect();
+            const Vector2 mid = view.center();
+            const Vector2 dir{target.x - mid.x, target.y - mid.y};
+            const float hx = std::max(0.0f, view.width / 2 - edgeInset), hy = std::max(0.0f, view.height / 2 - edgeInset);
+            const float sx = std::fabs(dir.x) > 1e-6f ? hx / std::fabs(dir.x) : 1e9f;
+            const float sy = std::fabs(dir.y) > 1e-6f ? hy / std::fabs(dir.y) : 1e9f;
+            const float k = std::min(sx, sy);
+            if (k < 1e8f) transform()->SetPosition({mid.x + dir.x * k, mid.y + dir.y * k, 0});
         }
     }
     engine::LookAt2D(*transform(), target);

@@ -1,10 +1,10 @@
 #pragma once
 // The arrow that points at its enemy while the enemy is off screen. It sits on a child of the enemy,
-// hides as soon as any part of the enemy's renderer is in view, and otherwise stands where the ray from
-// the camera towards the enemy meets the screen-edge colliders (camLayer), turned to point at it.
+// hides as soon as any part of the enemy's renderer is in view, and otherwise stands where the line from
+// the view's centre towards the enemy leaves the view (inset by edgeInset), turned to point at it. The view
+// follows the character through maps larger than itself, so the edge is the view's, not a collider's.
 #include "platform/Component.h"
 #include "platform/Math.h"
-#include "platform/physics/LayerMask.h"
 
 namespace engine {
 class Camera;
@@ -17,11 +17,9 @@ public:
     engine::WorldRenderer* ERenderer = nullptr;  // the enemy's (the parent's)
     engine::WorldRenderer* rend = nullptr;       // the arrow's
     Player* player = nullptr;
-    engine::LayerMask camLayer;  // the screen-edge colliders
     engine::Camera* cam = nullptr;
     engine::Vector3 localScaleTemp;
-
-    static constexpr float kEdgeRayLength = 20;
+    float edgeInset = 0;  // world units inside the view's edge, so the whole arrow shows
 
     void Start() override;
     void Update() override;

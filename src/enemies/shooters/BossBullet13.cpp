@@ -1,5 +1,6 @@
 #include "enemies/shooters/BossBullet13.h"
 
+#include "enemies/feedback/CombatFeel.h"
 #include "enemies/movement/EnemyPatrol.h"
 #include "enemies/shooters/EnemyShotKit.h"
 #include "enemies/shooters/ShooterParts.h"
@@ -38,6 +39,7 @@ engine::Routine BossBullet13::StartBossShootBullet() {
         engine::TrackEntryPtr windUp =
             kit::Aim(*transform(), enemyPatrol, player, skeletonAnimation, kit::kAnimShoot);
         co_await engine::WaitSeconds(kWindUp);
+        CombatFeel::BossAttack();
         if (chance <= kFiveWayChance)
             ShotFiveBullet();
         else if (chance <= kThreeWayChance)

@@ -1,5 +1,6 @@
 #include "enemies/shooters/BulletBoss6.h"
 
+#include "enemies/feedback/CombatFeel.h"
 #include "enemies/shooters/EnemyShotKit.h"
 #include "enemies/shooters/ShooterParts.h"
 #include "platform/Random.h"
@@ -34,6 +35,7 @@ void BulletBoss6::BossShoott() {
     // The flight sequence may call before this component's first frame.
     Cache();
     if (!kit::IsPlaying(gameManager)) return;
+    CombatFeel::BossAttack();
     StartRoutine(BossShoot());
 }
 

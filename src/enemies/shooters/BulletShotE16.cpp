@@ -1,5 +1,6 @@
 #include "enemies/shooters/BulletShotE16.h"
 
+#include "enemies/feedback/CombatFeel.h"
 #include "enemies/movement/EnemyPatrol.h"
 #include "enemies/shooters/EnemyShotKit.h"
 #include "enemies/shooters/ShooterParts.h"
@@ -59,6 +60,7 @@ engine::Routine BulletShotE16::E16Shoot() {
             kit::Aim(*transform(), enemyPatrol, player, skeletonAnimation, kit::kAnimIdle);
         co_await engine::WaitSeconds(kWindUp);
         kit::PlayShotSound(audioManager);
+        CombatFeel::BossAttack();
         if (chance <= kSpreadChance)
             ShotType1();
         else if (HasMarkMuzzles())

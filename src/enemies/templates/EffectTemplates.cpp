@@ -177,8 +177,9 @@ void FloatingText(Entity& e, bool enemy) {
     e.SetName(enemy ? "FloatingHPEnemy" : "FloatingHP");
     Entity* child = e.CreateChild("Text");
     auto* text = child->AddComponent<engine::TextMesh>();
-    text->fontSize = enemy ? 0.5f : 0.55f;
-    text->outlineWidth = 0.05f;
+    // Bold and outlined so a number reads over any enemy and any backdrop.
+    text->fontSize = enemy ? 0.62f : 0.66f;
+    text->outlineWidth = 0.09f;
     text->sortingOrder = kTextOrder;
     auto* c = e.AddComponent<FloatingHPController>();
     c->text = text;

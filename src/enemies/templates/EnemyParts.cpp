@@ -239,7 +239,7 @@ void AddOffscreenArrow(Body& b) {
     auto* check = arrow->AddComponent<CheckEnemyVisible>();
     check->ERenderer = b.skeleton;
     check->rend = sprite;
-    check->camLayer = 1 << MapLayers::kGround;
+    check->edgeInset = 0.55f;
 }
 
 }  // namespace EnemyParts

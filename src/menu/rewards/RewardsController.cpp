@@ -151,7 +151,7 @@ void RewardsController::Claim(int i, int w) {
 engine::Routine RewardsController::Entrance() {
     co_await WaitSeconds(0.12f);
     if (engine::RectTransform* rt = btnBack.get())
-        engine::TweenAnchorPos(*rt, {38, 30}, 0.5f)->SetEase(engine::Ease::OutBack);
+        engine::TweenAnchorPos(*rt, {38, -30}, 0.5f)->SetEase(engine::Ease::OutBack);  // inside the top edge
     if (engine::RectTransform* rt = CircleHolder.get()) engine::TweenAnchorPos(*rt, {-722, -390}, 0.5f);
     for (size_t i = 0; i < rectsItems.size(); ++i) {
         if (engine::RectTransform* rt = rectsItems[i].get())

@@ -24,7 +24,7 @@
 
 const char* const UpgradeController::kLabels[10] = {
     "HP Regeneration ", "Armor",          "Reflection ",     "Critical Damage ",  "Jump Power ",
-    "Attack Speed ",    "Movement Speed ", "Attack Damage ", "Crittical Chance ", "Health Pool "};
+    "Attack Speed ",    "Movement Speed ", "Attack Damage ", "Critical Chance ", "Health Pool "};
 
 using engine::WaitSeconds;
 

@@ -376,6 +376,8 @@ void Input::Apply(const SDL_Event& e) {
             if (down && !s.keyHeld[i]) MarkDown(s.keyT[i]);
             if (!down && s.keyHeld[i]) MarkUp(s.keyT[i]);
             s.keyHeld[i] = down;
+            // Playing on the keyboard hides the on-screen controls as a pad does; a touch brings them back.
+            if (down) s.usingController = true;
             break;
         }
         case SDL_MOUSEBUTTONDOWN:

@@ -88,8 +88,8 @@ public:
     // Left stick, -1..1 with y up, dead zone applied.
     static Vector2 controllerStick();
     static int controllerCount();
-    // True since the last controller input, false again on touch or mouse input; on-screen controls hide
-    // while it is true.
+    // True since the last controller or key input, false again on touch or mouse input; on-screen controls
+    // hide while it is true.
     static bool usingController();
     static void SetUsingController(bool on);
 

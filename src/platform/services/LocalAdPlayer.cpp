@@ -157,6 +157,7 @@ void LocalAdPlayer::RefreshView() {
         view_.secondsLeft = 0;
         view_.progress = 0;
         view_.skippable = false;
+        view_.secondsToClose = 0;
         return;
     }
     const bool rewardedAd = current_ == AdFormat::Rewarded;
@@ -168,6 +169,7 @@ void LocalAdPlayer::RefreshView() {
     view_.secondsLeft = std::max(0.0f, length - elapsed_);
     view_.progress = length > 0 ? std::clamp(elapsed_ / length, 0.0f, 1.0f) : 1.0f;
     view_.skippable = elapsed_ + kTimeSlack >= closeAfter;
+    view_.secondsToClose = view_.skippable ? 0.0f : std::max(0.0f, closeAfter - elapsed_);
 }
 
 void LocalAdPlayer::Update(float unscaledDt) {

@@ -36,6 +36,7 @@ struct AdView {
     float secondsLeft = 0;   // until it closes itself (interstitial) or the video ends (rewarded)
     float progress = 0;      // 0..1 of that time
     bool skippable = false;  // Close() ends it now (a rewarded video then without the reward)
+    float secondsToClose = 0;  // until it becomes skippable
     int creative = 0;        // which local advert to draw
     std::string placement;
     bool bannerVisible = false;

@@ -27,7 +27,7 @@ void Bullet::Shoot(Player* shooterIn, engine::Vector3 position, engine::Vector2 
 void Bullet::FixedUpdate() {
     aliveTime += engine::Time::deltaTime;
     if (!flying) return;
-    engine::Vector2 screen = GameUtils::GetScreenWorldSize();
+    engine::Vector2 screen = GameUtils::GetPlayWorldSize();
     engine::Vector3 p = transform()->position();
     bool outside = std::fabs(p.x) > 1.5f * screen.x || p.y < -1.5f * screen.y;
     if (outside && aliveTime > 1) {

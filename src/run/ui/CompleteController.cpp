@@ -58,7 +58,7 @@ void CompleteController::OnEnable() {
 void CompleteController::Start() {
     gameController = GameController::Instance;
     gameManager = GameManager::Instance;
-    if (worldText) worldText->SetText("World " + std::to_string(wave_ + 1));
+    if (worldText) worldText->SetText("Wave " + std::to_string(wave_ + 1));
     if (stageText) {
         const WaveInfo* info = WaveAt(gameController, wave_);
         const std::string n = std::to_string(info ? info->EnemyAmount.size() : 0);

@@ -23,6 +23,8 @@
 #include "run/ui/HudHealthBar.h"
 #include "run/ui/JoystickAxisFeed.h"
 #include "run/ui/LoseController.h"
+#include "run/ui/RunFeedback.h"
+#include "run/ui/RunHints.h"
 #include "run/ui/PauseController.h"
 #include "run/ui/RunUiArt.h"
 #include "run/ui/UIController.h"
@@ -203,9 +205,11 @@ void BuildHud(Entity* hud, UIController* ui, GameController* gc) {
     Entity* area = Pinned(hud, "Joystick", {0, 0}, {0, 0}, {820, 620});
     auto* areaImg = area->AddComponent<UiImage>();
     areaImg->SetColor(Color(0, 0, 0, 0));
-    Entity* base = Pinned(area, "Background", {0, 0}, {140, 90}, {320, 320});
+    // Drawn low in the corner (a quarter of the height) so the character and the floor it stands on, which
+    // the camera keeps above that line, are never behind it.
+    Entity* base = Pinned(area, "Background", {0, 0}, {80, 44}, {230, 230});
     Picture(base, run_ui_art::JoystickBase())->raycastTarget = false;
-    Entity* knob = engine::CreateUiElement(base, "Handle", {0, 0}, {150, 150});
+    Entity* knob = engine::CreateUiElement(base, "Handle", {0, 0}, {112, 112});
     UiImage* knobImg = Picture(knob, run_ui_art::JoystickKnob());
     knobImg->raycastTarget = false;
     auto* stick = area->AddComponent<engine::Joystick>();
@@ -217,10 +221,10 @@ void BuildHud(Entity* hud, UIController* ui, GameController* gc) {
     ui->joystick = area->ref();
     ui->Btn.push_back(knobImg);
 
-    // Jump, bottom right; the drawn button is 240 across, the touch target 380.
-    Entity* jump = Pinned(hud, "JumpBtn", {1, 0}, {-140, 100}, {240, 240});
+    // Jump, bottom right; the drawn button is 200 across, the touch target 360.
+    Entity* jump = Pinned(hud, "JumpBtn", {1, 0}, {-90, 50}, {200, 200});
     UiImage* jumpImg = Picture(jump, run_ui_art::JumpButton());
-    jumpImg->SetHitPadding(70);
+    jumpImg->SetHitPadding(80);
     jump->AddComponent<engine::OnScreenButton>()->buttonName = "Jump";
     jump->AddComponent<JumpBtnController>();
     ui->jumpBtn = jump->ref();
@@ -297,10 +301,11 @@ void BuildCompletePanel(Entity* canvas, UIController* ui, GameController* gc) {
     auto* cc = root->AddComponent<CompleteController>();
     cc->sprites = run_ui_art::ShardSprites();
 
-    UiText* ribbon = Label(root, "Cleared", "WAVE CLEARED!", {0, 408}, {1400, 130}, 96);
+    UiText* ribbon = Label(root, "Cleared", "WAVE CLEARED!", {0, 418}, {1400, 130}, 96);
     ribbon->SetColor(kGoldText);
     ribbon->outlineWidth = 5;
-    Entity* board = engine::CreateUiElement(root, "Board", {0, -72}, {1240, 820});
+    // Tall enough that CONTINUE sits inside its rim, under the gifts.
+    Entity* board = engine::CreateUiElement(root, "Board", {0, -90}, {1240, 880});
     BoardOf(board);
 
     // Both start off to the side and see-through; the panel's routine slides and fades them in.
@@ -346,7 +351,7 @@ void BuildCompletePanel(Entity* canvas, UIController* ui, GameController* gc) {
         cc->giftsT.push_back(gift->ref());
     }
 
-    PillParts close = Pill(board, "CloseButton", "CONTINUE", {0, -340}, nullptr);
+    PillParts close = Pill(board, "CloseButton", "CONTINUE", {0, -330}, nullptr);
     close.button->onClick.AddListener([ui] { ui->ReturnHome(); });
     close.entity->SetActive(false);
     cc->btnClose = close.entity->ref();
@@ -425,12 +430,18 @@ RunScreens BuildRunScreens(engine::Scene& scene, GameController* gc) {
     out.ui = out.hudCanvas->AddComponent<UIController>();
     out.ui->colors = run_ui_art::WaveColors();
     BuildHud(out.hudCanvas, out.ui, gc);
+    BuildRunFeedback(scene, out.hudCanvas, run_ui_art::CoinIcon());
 
     out.perkCanvas = engine::CreateCanvas(scene, "PerkCanvas", 15)->entity();
     BuildPerkPanels(out.perkCanvas);
+    BuildRunHints(scene, out.perkCanvas);
     out.panelCanvas = engine::CreateCanvas(scene, "RunPanelCanvas", 20)->entity();
     BuildCompletePanel(out.panelCanvas, out.ui, gc);
     BuildLosePanel(out.panelCanvas, out.ui, gc);
+    if (auto* fb = out.hudCanvas->GetComponent<RunFeedback>()) {
+        fb->winPanel = out.ui->CompletePanelP;
+        if (gc) fb->losePanel = gc->LosePanel;
+    }
     // Last, so the pause covers whatever panel is up when it opens.
     BuildPausePanel(out.panelCanvas, out.ui, gc);
     BuildLoadPanel(scene, out.ui);

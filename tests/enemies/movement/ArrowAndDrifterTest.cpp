@@ -1,4 +1,4 @@
-// The off-screen arrow against a camera with screen-edge colliders, and the drifter's wander box.
+// The off-screen arrow on the edge of the camera's view, and the drifter's wander box.
 #include <algorithm>
 #include <cmath>
 
@@ -12,8 +12,6 @@
 namespace movement_test {
 namespace {
 
-constexpr int kEdgeLayer = 13;
-
 class ArrowTest : public MovementFixture {
 protected:
     void SetUp() override {
@@ -24,13 +22,6 @@ protected:
         cam = ce->AddComponent<engine::Camera>();
         StepFrames(1);
         view = cam->camera2D().worldRect();
-        engine::Entity* edges = scene().CreateEntity("ScreenEdges");
-        edges->SetLayer(kEdgeLayer);
-        edges->AddComponent<engine::EdgeCollider2D>()->SetPoints({{view.x, view.y},
-                                                                  {view.xMax(), view.y},
-                                                                  {view.xMax(), view.yMax()},
-                                                                  {view.x, view.yMax()},
-                                                                  {view.x, view.y}});
     }
 
     engine::Camera* cam = nullptr;
@@ -44,8 +35,7 @@ TEST_F(ArrowTest, ArrowShowsOnTheScreenEdgeOnlyWhileTheEnemyIsOutOfView) {
     look->size = {1, 1};
     engine::Entity* arrow = enemy->CreateChild("Arrow");
     auto* arrowLook = arrow->AddComponent<engine::ShapeRenderer>();
-    auto* check = arrow->AddComponent<CheckEnemyVisible>();
-    check->camLayer = 1 << kEdgeLayer;
+    arrow->AddComponent<CheckEnemyVisible>();
     StepFrames(2);
     EXPECT_FLOAT_EQ(arrowLook->alpha(), 1);
     EXPECT_NEAR(arrow->transform().position().x, view.xMax(), 0.01f) << "on the right edge";

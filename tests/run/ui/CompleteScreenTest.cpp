@@ -56,7 +56,7 @@ TEST_F(CompleteScreenTest, ShowsWorldStageAndAmountsPaysTheLinesAndMovesTheWaveO
     Observer::EventDispatcher::Instance().PostEvent(EventID::CompleteWave);
     StepFrames(1);
     CompleteController* cc = panel();
-    EXPECT_EQ(cc->worldText->text(), "World 3");
+    EXPECT_EQ(cc->worldText->text(), "Wave 3");
     EXPECT_EQ(cc->stageText->text(), "Stage 5/5");
     EXPECT_EQ(weaponSaves, 1);
 

@@ -44,25 +44,25 @@ TEST_F(RunHudTest, TouchTargetsReachBeyondWhatTheControlsDraw) {
     engine::Input::SetVirtualAxis("Horizontal", 0);
 
     // The joystick's base sits near the corner; a thumb landing far to its right still steers right.
-    Finger(SDL_FINGERDOWN, {760, 300});
+    Finger(SDL_FINGERDOWN, {760, 160});
     EXPECT_GT(engine::Input::GetAxis("Horizontal"), 0.9f);
-    Finger(SDL_FINGERMOTION, {20, 300});
+    Finger(SDL_FINGERMOTION, {20, 160});
     EXPECT_LT(engine::Input::GetAxis("Horizontal"), -0.9f);
-    Finger(SDL_FINGERUP, {20, 300});
+    Finger(SDL_FINGERUP, {20, 160});
     StepFrames(1);
     EXPECT_EQ(engine::Input::GetAxis("Horizontal"), 0);
     // Hidden under a held thumb (the character died): the walk stops.
-    Finger(SDL_FINGERDOWN, {760, 300});
+    Finger(SDL_FINGERDOWN, {760, 160});
     Observer::EventDispatcher::Instance().PostEvent(EventID::DisableJoystick);
     StepFrames(1);
     EXPECT_EQ(engine::Input::GetAxis("Horizontal"), 0);
-    Finger(SDL_FINGERUP, {760, 300});
+    Finger(SDL_FINGERUP, {760, 160});
     Observer::EventDispatcher::Instance().PostEvent(EventID::EnableJoystick);
 
-    // The jump button draws 240 across around (1660, 220); a touch 150 from its centre still holds it.
-    Finger(SDL_FINGERDOWN, {1660 - 150, 220}, 2);
+    // The jump button draws 200 across around (1730, 150); a touch 150 from its centre still holds it.
+    Finger(SDL_FINGERDOWN, {1730 - 150, 150}, 2);
     EXPECT_TRUE(engine::Input::GetButton("Jump"));
-    Finger(SDL_FINGERUP, {1660 - 150, 220}, 2);
+    Finger(SDL_FINGERUP, {1730 - 150, 150}, 2);
     EXPECT_FALSE(engine::Input::GetButton("Jump"));
 
     // Just outside the drawn pause button.
