@@ -50,7 +50,7 @@ RunHints::Hint RunHints::Wanted() const {
     if (!Seen(Hint::Move)) return Hint::Move;
     if (!Seen(Hint::Jump)) return Hint::Jump;
     const GameController* gc = GameController::Instance;
-    if (!Seen(Hint::Gate) && gc && gc->EnemiesAmount > 0) return Hint::Gate;
+    if (!Seen(Hint::Gate) && gc && gc->run().enemiesAmount > 0) return Hint::Gate;
     if (!Seen(Hint::Angel) && scene()->FindObjectOfType<AngelBuff>()) return Hint::Angel;
     return Hint::None;
 }
@@ -131,6 +131,6 @@ RunHints* BuildRunHints(engine::Scene& scene, engine::Entity* perkCanvas) {
             if (e->name() == "GiftPanel") hints->giftPanel = e->ref();
             else if (e->name() == "GiftPanelVideo") hints->giftPanelVideo = e->ref();
         }
-    if (GameController* gc = scene.FindObjectOfType<GameController>(true)) hints->perkRoll = gc->slotMachine;
+    if (GameController* gc = scene.FindObjectOfType<GameController>(true)) hints->perkRoll = gc->run().slotMachine;
     return hints;
 }

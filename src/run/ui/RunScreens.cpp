@@ -440,7 +440,7 @@ RunScreens BuildRunScreens(engine::Scene& scene, GameController* gc) {
     BuildLosePanel(out.panelCanvas, out.ui, gc);
     if (auto* fb = out.hudCanvas->GetComponent<RunFeedback>()) {
         fb->winPanel = out.ui->CompletePanelP;
-        if (gc) fb->losePanel = gc->LosePanel;
+        if (gc) fb->losePanel = gc->run().losePanel;
     }
     // Last, so the pause covers whatever panel is up when it opens.
     BuildPausePanel(out.panelCanvas, out.ui, gc);

@@ -37,14 +37,14 @@ TEST_F(RunLayoutTest, HeadsUpPauseDefeatAndCompletionFit) {
         StepSeconds(0.6f);
 
         hub->gameState = GameState::Lose;
-        controller->LosePanel.get()->SetActive(true);
+        controller->run().losePanel.get()->SetActive(true);
         StepSeconds(1.5f);
         Expect("defeat");
-        controller->LosePanel.get()->SetActive(false);
+        controller->run().losePanel.get()->SetActive(false);
         hub->gameState = GameState::Playing;
     }
     // The completion panel pays once, so it is opened once, at each size in turn.
-    controller->waveInfos[0].EnemyAmount = {3, 3};
+    controller->run().waveInfos[0].EnemyAmount = {3, 3};
     Observer::EventDispatcher::Instance().PostEvent(EventID::CompleteWave);
     StepSeconds(5);
     for (Size s : kSizes) {
