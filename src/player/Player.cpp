@@ -23,6 +23,7 @@
 #include "player/PlayerVelocity.h"
 #include "run/GameController.h"
 #include "run/LevelSystem.h"
+#include "services/GameSettings.h"
 #include "services/AudioManager.h"
 
 using engine::Vector2;
@@ -236,6 +237,8 @@ void Player::ApplyHit(float a, bool contact) {
     }
     EventDispatcherExtension::PostEvent(this, EventID::FloatingHP, "-" + NumberText(n));
     playerCurrentHealth -= n;
+    // A pad in the hand feels the hit (when vibration is on).
+    GameSettings::Rumble(0.35f, 120);
     if (berserkCount > 0 && gameController)
         gameController->baseDamage =
             gameController->baseDamage * (1 - playerCurrentHealth / playerHealth) * berserkCount + 100;
@@ -252,6 +255,7 @@ void Player::ApplyHit(float a, bool contact) {
     if (!contact && !playing) return;
     if (gameManager) gameManager->gameState = GameState::Lose;
     StartRoutine(DeathRoutine());
+    GameSettings::Rumble(0.9f, 450);
     StopShoot();
     engine::Debug::Log("die~~~");
 }

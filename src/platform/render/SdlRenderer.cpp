@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 #include "platform/Debug.h"
 
 namespace engine {
@@ -18,8 +20,23 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& o, st
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0) |
                    (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    r->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  std::max(o.width, 1), std::max(o.height, 1), flags);
+    // A window larger than the screen's usable area (the desktop less its panels) would open partly off
+    // screen: it is made to fit and centred in that area.
+    int w = std::max(o.width, 1), h = std::max(o.height, 1);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        if (w > usable.w || h > usable.h) {
+            const int fw = std::min(w, usable.w), fh = std::min(h, usable.h);
+            Debug::Logf("Window size {}x{} does not fit the screen's usable area {}x{}; using {}x{}", w, h,
+                        usable.w, usable.h, fw, fh);
+            w = fw;
+            h = fh;
+        }
+        x = usable.x + (usable.w - w) / 2;
+        y = usable.y + (usable.h - h) / 2;
+    }
+    r->window_ = SDL_CreateWindow(o.title.c_str(), x, y, w, h, flags);
     if (!r->window_) return fail("cannot open a window");
     r->fullscreen_ = o.fullscreen;
     SDL_SetWindowMinimumSize(r->window_, 320, 180);
