@@ -18,6 +18,7 @@
 #include "services/GameSettings.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderModule.h"
+#include "platform/ui/DeviceHint.h"
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Slider.h"
 
@@ -103,6 +104,32 @@ Sprite BoxSprite() {
     });
 }
 
+// Key names that fit a key box.
+std::string ShortKeyName(engine::KeyCode k) {
+    switch (k) {
+        case engine::KeyCode::LeftArrow:
+            return "Left";
+        case engine::KeyCode::RightArrow:
+            return "Right";
+        case engine::KeyCode::UpArrow:
+            return "Up";
+        case engine::KeyCode::DownArrow:
+            return "Down";
+        case engine::KeyCode::Escape:
+            return "Esc";
+        case engine::KeyCode::LeftShift:
+            return "LShift";
+        case engine::KeyCode::RightShift:
+            return "RShift";
+        case engine::KeyCode::LeftControl:
+            return "LCtrl";
+        case engine::KeyCode::RightControl:
+            return "RCtrl";
+        default:
+            return engine::KeyName(k);
+    }
+}
+
 engine::Button* PressButton(engine::Entity* e, float padding) {
     if (auto* g = e->GetComponent<engine::Graphic>()) g->SetHitPadding(padding);
     return e->AddComponent<engine::Button>();
@@ -186,9 +213,9 @@ SettingController* SettingController::Build(engine::Entity* canvas) {
          nullptr},
     };
     for (const Row& row : rows) {
-        Label(panel, row.name, row.label, {-580, row.y}, {340, 90}, 44)->alignment = engine::TextAnchor::MiddleLeft;
+        Label(panel, row.name, row.label, {-545, row.y}, {410, 90}, 44)->alignment = engine::TextAnchor::MiddleLeft;
         engine::Entity* t =
-            engine::CreateUiElement(panel, std::string(row.name) + "Toggle", {-300, row.y}, {160, 80});
+            engine::CreateUiElement(panel, std::string(row.name) + "Toggle", {-250, row.y}, {160, 80});
         auto* img = t->AddComponent<engine::UiImage>();
         img->SetSprite(ctl->On);
         img->SetHitPadding(16);
@@ -197,8 +224,8 @@ SettingController* SettingController::Build(engine::Entity* canvas) {
         auto action = row.action;
         t->AddComponent<engine::Button>()->onClick.AddListener([ctl, action] { (ctl->*action)(); });
         if (row.slider) {
-            engine::Slider* sl = VolumeSlider(panel, (std::string(row.name) + "Volume").c_str(), {-70, row.y},
-                                              240, ctl->images);
+            engine::Slider* sl = VolumeSlider(panel, (std::string(row.name) + "Volume").c_str(), {-20, row.y},
+                                              220, ctl->images);
             ctl->*row.slider = sl;
             const bool music = row.slider == &SettingController::musicVolume;
             sl->onValueChanged.AddListener([music](float v) {
@@ -211,16 +238,16 @@ SettingController* SettingController::Build(engine::Entity* canvas) {
     }
 
     // Right: the keys.
-    Label(panel, "KeysTitle", "KEYS", {400, 270}, {600, 90}, 48)->SetColor(kAccent);
+    Label(panel, "KeysTitle", "KEYS", {500, 270}, {600, 90}, 48)->SetColor(kAccent);
     for (int a = 0; a < GameSettings::kActionCount; ++a) {
         const float y = 160.0f - 110.0f * static_cast<float>(a);
         const char* name = GameSettings::ActionName(static_cast<GameSettings::Action>(a));
-        Label(panel, (std::string(name) + "Label").c_str(), name, {140, y}, {200, 80}, 40)->alignment =
+        Label(panel, (std::string(name) + "Label").c_str(), name, {270, y}, {170, 80}, 40)->alignment =
             engine::TextAnchor::MiddleLeft;
         for (int k = 0; k < GameSettings::kSlots; ++k) {
             engine::Entity* box = engine::CreateUiElement(
-                panel, std::string("Key") + name + std::to_string(k), {350.0f + 165.0f * static_cast<float>(k), y},
-                {150, 80});
+                panel, std::string("Key") + name + std::to_string(k), {445.0f + 150.0f * static_cast<float>(k), y},
+                {136, 80});
             auto* img = box->AddComponent<engine::UiImage>();
             img->SetSprite(BoxSprite());
             img->SetType(engine::UiImage::Type::Sliced);
@@ -228,12 +255,12 @@ SettingController* SettingController::Build(engine::Entity* canvas) {
             img->SetColor(kKeyBox);
             ctl->images.push_back(img);
             PressButton(box, 6)->onClick.AddListener([ctl, a, k] { ctl->StartRebind(a, k); });
-            engine::UiText* t = Label(box, "Key", "", {}, {140, 70}, 30);
+            engine::UiText* t = Label(box, "Key", "", {}, {130, 70}, 30);
             t->outlineWidth = 2;
             ctl->keyTexts[static_cast<size_t>(a)][static_cast<size_t>(k)] = t;
         }
     }
-    engine::Entity* reset = engine::CreateUiElement(panel, "ResetKeys", {515, -300}, {480, 90});
+    engine::Entity* reset = engine::CreateUiElement(panel, "ResetKeys", {595, -300}, {436, 90});
     auto* resetImg = reset->AddComponent<engine::UiImage>();
     resetImg->SetSprite(BoxSprite());
     resetImg->SetType(engine::UiImage::Type::Sliced);
@@ -243,8 +270,15 @@ SettingController* SettingController::Build(engine::Entity* canvas) {
     PressButton(reset, 8)->onClick.AddListener([ctl] { ctl->ResetKeys(); });
     Label(reset, "Label", "RESET KEYS", {}, {440, 80}, 38);
 
-    ctl->statusText = Label(panel, "Status", "", {0, -395}, {1500, 60}, 32);
+    ctl->statusText = Label(panel, "Status", "", {0, -385}, {1500, 60}, 32);
     ctl->statusText->SetColor(kSubtle);
+    // What the keys or the pad do here, in the buttons of the device in use.
+    engine::UiText* hint = Label(panel, "Hint", "", {0, -440}, {1500, 50}, 28);
+    hint->SetColor(Color(0.62f, 0.65f, 0.74f, 1));
+    hint->outlineWidth = 0;
+    auto* dh = hint->entity()->AddComponent<engine::DeviceHint>();
+    dh->keyboardText = "Arrows: move    Left / Right: volume    Return: select    Esc: back";
+    dh->controllerText = "D-pad: move    Left / Right: volume    (A) select    (B) back";
 
     engine::Entity* back = engine::CreateUiElement(panel, "BackBtn", {775, 425}, {110, 110});
     auto* closeImg = back->AddComponent<engine::UiImage>();
@@ -369,7 +403,7 @@ void SettingController::ShowKeys() {
             if (!t) continue;
             const bool waiting = rebindAction_ == a && rebindSlot_ == k;
             const engine::KeyCode key = keys[static_cast<size_t>(k)];
-            t->SetText(waiting ? "..." : key == engine::KeyCode::None ? "-" : engine::KeyName(key));
+            t->SetText(waiting ? "..." : key == engine::KeyCode::None ? "-" : ShortKeyName(key));
             t->SetColor(waiting ? kAccent : Color::white());
         }
     }
@@ -410,7 +444,7 @@ void SettingController::StartRebind(int action, int slot) {
     if (engine::UiText* t = statusText.get())
         t->SetText(std::string("Press a key for ") +
                    GameSettings::ActionName(static_cast<GameSettings::Action>(action)) +
-                   "  (Escape cancels, Delete clears)");
+                   "  (Esc or (B) cancels, Delete clears)");
     ShowKeys();
     if (audioManager) audioManager->SoundUIPlay(0);
 }

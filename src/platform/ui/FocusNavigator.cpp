@@ -383,6 +383,17 @@ void FocusNavigator::Draw(Renderer& r) const {
     c.a *= pulse;
     ring.startColor = ring.endColor = c;
     r.DrawPolyline(pts, n, ring);
+    // A thin light edge, so the ring reads even on a button of the accent's own colour.
+    LineStyle edge;
+    edge.loop = true;
+    edge.startWidth = edge.endWidth = 2 * k;
+    edge.startColor = edge.endColor = Color(1, 1, 1, 0.85f * pulse);
+    for (int i = 0; i < n; ++i) {
+        Vector2 d = pts[i] - corners[i / 10];
+        float m = d.magnitude();
+        if (m > 0) pts[i] = pts[i] - d / m * (4 * k);
+    }
+    r.DrawPolyline(pts, n, edge);
 }
 
 }  // namespace engine

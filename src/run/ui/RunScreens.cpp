@@ -250,7 +250,7 @@ void BuildPauseExtras(Entity* root, Entity* board, PillParts& resume, UIControll
     Entity* box = engine::CreateUiElement(confirm, "Board", {0, 0}, {1000, 560});
     BoardOf(box);
     Label(box, "Title", "LEAVE THE RUN?", {0, 170}, {900, 110}, 72)->SetColor(kGoldText);
-    UiText* body = Label(box, "Body", "The run ends here, as a defeat ends it.\nNothing more is spent.", {0, 30},
+    UiText* body = Label(box, "Body", "The run ends here, as a defeat would.\nNothing more is spent.", {0, 30},
                          {860, 140}, 40);
     body->SetColor(Color(0.88f, 0.9f, 0.95f, 1));
     PillParts stay = Pill(box, "StayButton", "STAY", {-230, -160}, nullptr);
