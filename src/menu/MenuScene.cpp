@@ -28,6 +28,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
+#include "services/ControlHints.h"
 #include "services/SettingController.h"
 
 using engine::Color;
@@ -277,6 +278,7 @@ MenuController* BuildMenuScene(engine::Scene& scene, bool devStrip) {
     BuildSideSlots(mainPanel, ctl);
     BuildPlayButton(mainPanel, ctl);
     BuildSettingButton(mainPanel, ctl, wave);
+    ControlHints::Add(mainPanel, {0, -515}, 1400);
     if (devStrip) BuildDevStrip(root, ctl, wave);
     BuildInventoryPanel(root, ctl, wave);
     BuildUpgradePanel(root, ctl, wave);

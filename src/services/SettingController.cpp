@@ -15,6 +15,7 @@
 #include "platform/ui/UiText.h"
 #include "platform/ui/UiTweens.h"
 #include "services/AudioManager.h"
+#include "services/ControlHints.h"
 #include "services/GameSettings.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderModule.h"
@@ -278,7 +279,8 @@ SettingController* SettingController::Build(engine::Entity* canvas) {
     hint->outlineWidth = 0;
     auto* dh = hint->entity()->AddComponent<engine::DeviceHint>();
     dh->keyboardText = "Arrows: move    Left / Right: volume    Return: select    Esc: back";
-    dh->controllerText = "D-pad: move    Left / Right: volume    (A) select    (B) back";
+    dh->controllerText = "D-pad: move    Left / Right: volume    " + ControlHints::PadA() + " select    " +
+                         ControlHints::PadB() + " back";
 
     engine::Entity* back = engine::CreateUiElement(panel, "BackBtn", {775, 425}, {110, 110});
     auto* closeImg = back->AddComponent<engine::UiImage>();
@@ -444,7 +446,7 @@ void SettingController::StartRebind(int action, int slot) {
     if (engine::UiText* t = statusText.get())
         t->SetText(std::string("Press a key for ") +
                    GameSettings::ActionName(static_cast<GameSettings::Action>(action)) +
-                   "  (Esc or (B) cancels, Delete clears)");
+                   "  (Esc or " + ControlHints::PadB() + " cancels, Delete clears)");
     ShowKeys();
     if (audioManager) audioManager->SoundUIPlay(0);
 }

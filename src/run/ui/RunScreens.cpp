@@ -27,6 +27,7 @@
 #include "run/ui/RunUiArt.h"
 #include "run/ui/UIController.h"
 #include "platform/ui/FocusNavigator.h"
+#include "services/ControlHints.h"
 #include "services/SettingController.h"
 
 using engine::Color;
@@ -232,6 +233,8 @@ void BuildHud(Entity* hud, UIController* ui, GameController* gc) {
 // Settings and Home beside Resume; Home asks first, as leaving ends the run.
 void BuildPauseExtras(Entity* root, Entity* board, PillParts& resume, UIController* ui, PauseController* pc) {
     Rect(board)->SetSizeDelta({1400, 880});
+    // Under the board, and under the panels that open over it.
+    ControlHints::Add(root, {0, -495}, 1400, {}, "Start resume");
     auto* resumeHint = resume.entity->AddComponent<engine::NavigationHint>();
     resumeHint->primary = true;
     resumeHint->back = true;
