@@ -655,6 +655,13 @@ std::vector<KeyCode> Input::ButtonKeys(std::string_view name) {
     return {};
 }
 
+bool Input::ButtonHasKey(std::string_view name, KeyCode key) {
+    if (ButtonDef* b = FindButton(name))
+        for (KeyCode k : b->keys)
+            if (k == key) return true;
+    return false;
+}
+
 void Input::SetButtonKeys(std::string_view name, const std::vector<KeyCode>& keys) {
     ButtonDef* b = FindButton(name);
     if (!b) {

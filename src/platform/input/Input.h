@@ -115,6 +115,7 @@ public:
     static bool GetButtonUp(std::string_view name);
     // The keys of a named button or axis as they are now (empty for an unknown name).
     static std::vector<KeyCode> ButtonKeys(std::string_view name);
+    static bool ButtonHasKey(std::string_view name, KeyCode key);
     // Replaces the keys of a button, keeping its controller buttons.
     static void SetButtonKeys(std::string_view name, const std::vector<KeyCode>& keys);
     // Replaces the keys of one side of an axis (negative: left / down).

@@ -106,11 +106,17 @@ void FocusNavigator::Gather(const std::vector<UiItem>& items, EventSystem& event
     if (!panelKnown_ || panel != panel_.get()) {
         // A panel came or went: the old one keeps where its focus was, the new one gets its own back.
         if (panelKnown_) Remember(panel_.get(), focus_.get());
+        // Back on the panel beneath the one that closed: presses count at once.
+        const bool returning = hasBefore_ && beforeWhole_ == !panel && beforePanel_.get() == panel;
+        hasBefore_ = panelKnown_;
+        beforePanel_ = panel_;
+        beforeWhole_ = !panel_.get();
         panel_ = EntityRef(panel);
         panelKnown_ = true;
         focus_ = EntityRef(Recall(panel));
         autoFocus_ = focus_.get() == nullptr;
         hadFocus_ = false;
+        panelAge_ = returning ? kSubmitGuard : 0;
     }
     for (size_t i = first; i < items.size(); ++i) {
         Entity* e = items[i].graphic->entity();
@@ -285,6 +291,8 @@ void FocusNavigator::Click(Entity* e) {
 void FocusNavigator::Process(const std::vector<UiItem>& items, EventSystem& events, float dt) {
     backHandled_ = false;
     Gather(items, events);
+    const bool fresh = panelAge_ < kSubmitGuard;
+    panelAge_ += dt;
 
     if (Entity* r = requested_.get(); r && IsCandidate(r)) {
         SetFocus(r);
@@ -335,7 +343,7 @@ void FocusNavigator::Process(const std::vector<UiItem>& items, EventSystem& even
             autoFocus_ = false;  // the player has taken over, even at an edge
         }
     }
-    if (Input::GetButtonDown("Submit") && !AltHeld() && f) {
+    if (Input::GetButtonDown("Submit") && !AltHeld() && f && !fresh) {
         autoFocus_ = false;
         Click(f);
     }

@@ -51,6 +51,9 @@ public:
     static constexpr float kRepeatDelay = 0.4f;   // s held before a direction repeats
     static constexpr float kRepeatPeriod = 0.1f;  // s between repeats
     static constexpr float kStickThreshold = 0.5f;
+    // A panel ignores "Submit" this long after it comes up, so a jump pressed as a perk roll or the
+    // defeat screen appears picks nothing.
+    static constexpr float kSubmitGuard = 0.3f;
 
     // The navigator of the running UI (null when there is none).
     static FocusNavigator* current();
@@ -117,6 +120,10 @@ private:
     float nextRepeat_ = 0;
     bool captured_ = false;
     bool backHandled_ = false;
+    float panelAge_ = 0;
+    EntityRef beforePanel_;  // the panel before the current one
+    bool beforeWhole_ = false;
+    bool hasBefore_ = false;
 };
 
 }  // namespace engine

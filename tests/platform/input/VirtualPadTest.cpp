@@ -65,7 +65,7 @@ TEST_F(VirtualPadTest, PluggedInItMovesAndPressesTheFocusHidesTouchControlsAndUn
     engine::Entity* jump = engine::CreateUiElement(canvas->entity(), "Jump", {700, -400}, {150, 150});
     jump->AddComponent<engine::UiImage>();
     jump->AddComponent<engine::OnScreenButton>();
-    StepFrames(1);
+    StepFrames(30);  // past the moment a new screen ignores presses
     auto& nav = engine::UiSystem::current()->navigator();
 
     Plug();

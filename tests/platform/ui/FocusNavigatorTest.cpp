@@ -51,7 +51,7 @@ TEST_F(FocusNavigatorTest, ArrowsWasdAndThePadMoveSpatiallyAndSubmitClicks) {
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
             Counted(canvas->entity(), names[r][c], {-400.0f + 400.0f * c + (r == 1 ? 60.0f : 0.0f), 300.0f - 300.0f * r});
-    Frames(1);
+    Frames(30);
     EXPECT_EQ(Focused(), "TL");  // no primary: the top-left widget
     EXPECT_FALSE(nav().ringVisible()) << "no key used yet";
 
@@ -105,6 +105,12 @@ TEST_F(FocusNavigatorTest, OnlyTheFrontPanelTakesFocusAndCancelClosesIt) {
     Counted(panel, "Away", {3000, -100});
     Frames(1);
     EXPECT_EQ(Focused(), "Ok");
+    Key(SDL_SCANCODE_RETURN);
+    EXPECT_TRUE(clicks.empty()) << "a panel that has just come up takes no press (a jump mashed as it appears)";
+    Frames(20);
+    Key(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(clicks, std::vector<std::string>{"Ok"});
+    clicks.clear();
     for (SDL_Scancode k : {SDL_SCANCODE_RIGHT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN})
         Key(k);
     EXPECT_EQ(Focused(), "Ok") << "nothing of the menu beneath, nothing off screen";
@@ -175,7 +181,7 @@ TEST_F(FocusNavigatorTest, HeldKeysRepeatAndSlidersStepByLeftAndRight) {
 TEST_F(FocusNavigatorTest, CaptureStopsNavigationAndAltReturnDoesNotPress) {
     Counted(canvas->entity(), "A", {-300, 0});
     Counted(canvas->entity(), "B", {300, 0});
-    Frames(1);
+    Frames(30);
     nav().SetCaptured(true);
     Key(SDL_SCANCODE_RIGHT);
     Key(SDL_SCANCODE_RETURN);

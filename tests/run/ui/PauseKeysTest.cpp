@@ -101,7 +101,7 @@ TEST_F(PauseKeysTest, SettingsAndHomeWithTheirWayBack) {
 
     Focus("HomeButton");
     Press(SDL_SCANCODE_RETURN);
-    StepFrames(2);
+    StepSeconds(0.4f);
     Press(SDL_SCANCODE_RIGHT);
     EXPECT_EQ(Focused(), "LeaveButton");
     const int energy = DataGame::EnergyData();
