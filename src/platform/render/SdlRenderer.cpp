@@ -8,6 +8,20 @@
 
 namespace engine {
 
+WindowPlacement PlaceWindow(int width, int height, int ux, int uy, int uw, int uh) {
+    WindowPlacement p{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                      std::max(width, 1), std::max(height, 1), false};
+    if (uw <= 0 || uh <= 0) return p;
+    if (p.width > uw || p.height > uh) {
+        p.width = std::min(p.width, uw);
+        p.height = std::min(p.height, uh);
+        p.shrunk = true;
+    }
+    p.x = ux + (uw - p.width) / 2;
+    p.y = uy + (uh - p.height) / 2;
+    return p;
+}
+
 std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& o, std::string* error) {
     auto fail = [&](const std::string& what) -> std::unique_ptr<SdlRenderer> {
         if (error) *error = what + ": " + SDL_GetError();
@@ -20,22 +34,14 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& o, st
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0) |
                    (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    // A window larger than the screen's usable area (the desktop less its panels) would open partly off
-    // screen: it is made to fit and centred in that area.
-    int w = std::max(o.width, 1), h = std::max(o.height, 1);
-    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        if (w > usable.w || h > usable.h) {
-            const int fw = std::min(w, usable.w), fh = std::min(h, usable.h);
-            Debug::Logf("Window size {}x{} does not fit the screen's usable area {}x{}; using {}x{}", w, h,
-                        usable.w, usable.h, fw, fh);
-            w = fw;
-            h = fh;
-        }
-        x = usable.x + (usable.w - w) / 2;
-        y = usable.y + (usable.h - h) / 2;
-    }
+    // A window larger than the screen's usable area would open partly off screen.
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+    const WindowPlacement place = PlaceWindow(o.width, o.height, usable.x, usable.y, usable.w, usable.h);
+    if (place.shrunk)
+        Debug::Logf("Window size {}x{} does not fit the screen's usable area {}x{}; using {}x{}", o.width, o.height,
+                    usable.w, usable.h, place.width, place.height);
+    const int x = place.x, y = place.y, w = place.width, h = place.height;
     r->window_ = SDL_CreateWindow(o.title.c_str(), x, y, w, h, flags);
     if (!r->window_) return fail("cannot open a window");
     r->fullscreen_ = o.fullscreen;
