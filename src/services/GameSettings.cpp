@@ -230,6 +230,8 @@ std::string Bind(Action a, int slot, KeyCode key) {
             return name + " is kept for the fullscreen switch";
         case KeyCode::K:
             return "K is kept as the test fire key";
+        case KeyCode::Keypad9:
+            return "Keypad9 is kept as the test flash key";
         case KeyCode::Escape:
             if (a != Action::Pause) return "Escape is kept for pause and back";
             break;

@@ -43,7 +43,7 @@ Slots DefaultKeys(Action a);
 // The stored keys, or the defaults when nothing (or nothing readable) is stored.
 Slots Keys(Action a);
 // Binds a key to one slot of an action. Refused, with the reason as one line, for a key the menus or
-// the window need (Return, Backspace, F11, Escape outside PAUSE, K: the test fire key) or one already
+// the window need (Return, Backspace, F11, Escape outside PAUSE, K and keypad 9: the test keys) or one already
 // bound elsewhere; KeyCode::None clears the slot, refused when it is the action's last key.
 std::string Bind(Action a, int slot, engine::KeyCode key);
 void ResetKeys();
