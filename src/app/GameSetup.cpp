@@ -40,6 +40,7 @@ void AddGameFlags(CLI::App& cli, GameFlags& flags) {
                    "With --autoplay: from frame N (in a run) tap nothing more; pause the fight if one is on")
         ->check(CLI::PositiveNumber);
     cli.add_flag("--shake", flags.shake, "With --headless: screen shake and hit-stop on, as in a window");
+    cli.add_option("--write-icon", flags.writeIcon, "Write the 256 px desktop icon as a PNG to FILE and exit");
     cli.add_flag("--trace-player", flags.tracePlayer,
                  "Log the character's position four times a second (for tests that drive the game from outside)");
     cli.add_option("--show-ad", flags.showAd,
@@ -58,6 +59,11 @@ std::string CheckGameFlags(const GameFlags& flags, const engine::AppOptions& opt
         return "--autoplay plays the game; it takes no --inspect or --check-content";
     if (!flags.showAd.empty() && flags.showAd != "interstitial" && flags.showAd != "rewarded")
         return "--show-ad takes interstitial or rewarded, got '" + flags.showAd + "'";
+    // Checked here, before a window or sound starts.
+    if (!options.startScene.empty() && options.startScene != GameScenes::kStart &&
+        options.startScene != GameScenes::kMenu && options.startScene != GameScenes::kRun)
+        return "unknown scene '" + options.startScene + "' (scenes: " + GameScenes::kStart + ", " + GameScenes::kMenu +
+               ", " + GameScenes::kRun + ")";
     return {};
 }
 

@@ -22,6 +22,7 @@ struct GameFlags {
     std::string autoplayStart;  // with autoplay: the menu button that starts a run instead of Play
     int autoplayPauseAt = 0;    // with autoplay: hands off from this frame in a run, pausing a fight (0: never)
     bool shake = false;         // headless: screen shake and hit-stop as a windowed game has them
+    std::string writeIcon;      // write the desktop icon (PNG) to this file and exit
     bool tracePlayer = false;   // log the character's position four times a second
 };
 

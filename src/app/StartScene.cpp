@@ -20,6 +20,7 @@
 #include "services/AdPanel.h"
 #include "services/AdlinkBridge.h"
 #include "services/AudioManager.h"
+#include "services/GameSettings.h"
 #include "services/TrelmoBridge.h"
 
 using engine::Color;
@@ -35,6 +36,8 @@ using SceneContent = GameScenes::Content;
 void SpawnSurvivors(engine::Scene& scene) {
     GameManager::Spawn(scene);
     AudioManager::Spawn(scene);
+    // Volumes, keys and the window as the player left them.
+    GameSettings::ApplyAll();
     AdlinkBridge::Spawn(scene);
     TrelmoBridge::Spawn(scene);
     AdPanel::Spawn(scene);

@@ -8,6 +8,7 @@
 
 #include "app/GameSetup.h"
 #include "app/Inspect.h"
+#include "menu/GameIcon.h"
 #include "platform/App.h"
 #include "platform/CommandLine.h"
 #include "platform/Debug.h"
@@ -53,6 +54,14 @@ int main(int argc, char** argv) {
     if (!flagError.empty()) {
         std::cerr << "shardfall: " << flagError << " (see --help)\n";
         return 2;
+    }
+    if (!flags.writeIcon.empty()) {
+        std::string error;
+        if (!GameIcon::Write(flags.writeIcon, &error)) {
+            std::cerr << "shardfall: cannot write the icon to '" << flags.writeIcon << "': " << error << "\n";
+            return 1;
+        }
+        return 0;
     }
 
     // A headless bot run is a simulation: a steady 60 frames per simulated second, however fast the

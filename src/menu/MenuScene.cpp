@@ -16,6 +16,7 @@
 #include "menu/inventory/PanelKit.h"
 #include "menu/rewards/RewardPanels.h"
 #include "menu/upgrade/UpgradePanel.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/Scene.h"
 #include "platform/Transform.h"
 #include "platform/anim/SkeletonGraphic.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
+#include "services/ControlHints.h"
 #include "services/SettingController.h"
 
 using engine::Color;
@@ -150,6 +152,7 @@ void BuildPlayButton(Entity* mainPanel, MenuController* ctl) {
     anim->initialAnimation = "Idle";
     anim->scale = 100;
     MakeButton(play, 30)->onClick.AddListener([ctl] { ctl->LoadMainGame(); });
+    engine::MarkPrimary(play);
     Label(play, "Label", "PLAY", {-40, 0}, {360, 140}, 96, Color::white());
     ctl->btnPlay = play->ref();
     ctl->PlayAnim = anim;
@@ -230,10 +233,12 @@ void BuildShardHint(Entity* root, MenuController* ctl, int wave) {
     Entity* close = Element(box, "Close", {430, 240}, {110, 110});
     close->AddComponent<engine::UiImage>()->SetSprite(MenuArt::CloseButton());
     MakeButton(close, 20)->onClick.AddListener([control] { control->closePop(); });
+    engine::MarkBack(close);
     Entity* ok = Element(box, "GotIt", {0, -190}, {340, 110});
     Framed(ok, MenuArt::ButtonPill(wave), MenuArt::kPillBorder);
     MakeButton(ok, 15)->onClick.AddListener([control] { control->closePop(); });
     Label(ok, "Label", "GOT IT", {}, {300, 90}, 48);
+    engine::MarkPrimary(ok);
     pop->SetActive(false);
     ctl->popUpCheckShards = pop->ref();
 }
@@ -271,6 +276,7 @@ MenuController* BuildMenuScene(engine::Scene& scene, bool devStrip) {
     BuildBackground(scene, wave);
 
     engine::Canvas* canvas = engine::CreateCanvas(scene, "MenuCanvas");
+    engine::FocusNavigator::SetRingColor(MenuArt::Palette(wave).accent);
     Entity* root = canvas->entity();
     auto* ctl = root->AddComponent<MenuController>();
     ctl->waveData = DataAssets::Waves();
@@ -286,6 +292,7 @@ MenuController* BuildMenuScene(engine::Scene& scene, bool devStrip) {
     BuildPlayButton(mainPanel, ctl);
     BuildSettingButton(mainPanel, ctl, wave);
     SaveNotice::Build(mainPanel);
+    ControlHints::Add(mainPanel, {0, -515}, 1400);
     if (devStrip) BuildDevStrip(root, ctl, wave);
     BuildInventoryPanel(root, ctl, wave);
     BuildUpgradePanel(root, ctl, wave);

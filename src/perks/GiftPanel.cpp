@@ -5,6 +5,7 @@
 #include "perks/GiftController.h"
 #include "perks/PerkArt.h"
 #include "perks/PerkCatalog.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/Scene.h"
 #include "platform/Transform.h"
 #include "platform/ui/Button.h"
@@ -93,6 +94,7 @@ GiftController* BuildGiftPanel(Entity* canvas, const GiftPanelConfig& config) {
         card->AddComponent<engine::UiImage>()->SetSprite(PerkArt::CardFace(info.kind));
         auto grant = row.grant;
         card->AddComponent<engine::Button>()->onClick.AddListener([ctl, grant] { (ctl->*grant)(); });
+        if (i == config.gifts.size() / 2) engine::MarkPrimary(card);
         Entity* icon = engine::CreateUiElement(card, "Icon", {0, 90}, {220, 220});
         icon->AddComponent<engine::UiImage>()->SetSprite(PerkArt::Glyph(row.perk));
         icon->GetComponent<engine::UiImage>()->raycastTarget = false;

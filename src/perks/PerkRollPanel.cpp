@@ -8,6 +8,7 @@
 #include "perks/ReelClip.h"
 #include "perks/SlotMachineController.h"
 #include "perks/SlotMachineManager.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/Scene.h"
 #include "platform/Transform.h"
 #include "platform/ui/Button.h"
@@ -49,6 +50,8 @@ Entity* BuildCard(Entity* strip, SlotMachineController* ctl, int reel, int k) {
                                            {0, -static_cast<float>(kCardSpacing * k)}, kCard);
     auto* face = card->AddComponent<engine::UiImage>();
     auto* button = card->AddComponent<engine::Button>();
+    // Keys and pads start on the middle reel's card.
+    if (reel == 1) engine::MarkPrimary(card);
     auto* cb = card->AddComponent<ChoseBuff>();
     cb->slotMachineC = ctl;
     cb->rectT = Rect(card);

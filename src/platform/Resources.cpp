@@ -1,5 +1,10 @@
 #include "platform/Resources.h"
 
+#include <SDL2/SDL_filesystem.h>
+#include <SDL2/SDL_stdinc.h>
+
+#include <filesystem>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -13,6 +18,13 @@ namespace {
 std::string& assetDirStore() {
     static std::string dir = [] {
         if (const char* env = std::getenv("SHARDFALL_ASSET_DIR"); env && *env) return std::string(env);
+        // An installed program finds its assets beside it, in <prefix>/share/shardfall/assets.
+        if (char* base = SDL_GetBasePath()) {
+            std::string installed = std::string(base) + "../share/shardfall/assets";
+            SDL_free(base);
+            std::error_code ec;
+            if (std::filesystem::is_directory(installed, ec)) return installed;
+        }
 #ifdef SHARDFALL_ASSET_DIR
         return std::string(SHARDFALL_ASSET_DIR);
 #else

@@ -26,6 +26,7 @@
 #include "player/PlayerVelocity.h"
 #include "core/RunContext.h"
 #include "player/DamageModel.h"
+#include "services/GameSettings.h"
 #include "services/AudioManager.h"
 
 using engine::Vector2;
@@ -185,6 +186,8 @@ void Player::ApplyHit(float a, bool contact) {
     EventDispatcherExtension::PostEvent(this, EventID::FloatingHP, "-" + NumberText(n));
     CombatFeel::CharacterHit(n, max);
     playerCurrentHealth -= n;
+    // A pad in the hand feels the hit (when vibration is on).
+    GameSettings::Rumble(0.35f, 120);
     if (berserkCount > 0 && run)
         DamageModel::Berserk(run->stats, playerCurrentHealth, playerHealth, berserkCount);
 
@@ -203,6 +206,7 @@ void Player::ApplyHit(float a, bool contact) {
     dead_ = true;
     if (gameManager) gameManager->gameState = GameState::Lose;
     StartRoutine(DeathRoutine());
+    GameSettings::Rumble(0.9f, 450);
     StopShoot();
     engine::Debug::Log("die~~~");
 }

@@ -52,7 +52,9 @@ void PlayerMovement::Update() {
         hAxis = engine::Input::GetAxis("Horizontal");
         verticalJoyValue = engine::Input::GetAxis("Vertical");
         moveDirection = {hAxis, 0};
-        if (engine::Input::GetKeyDown(engine::KeyCode::Space)) Jump(false, 1);
+        // Space, while it is a jump key (the player may have bound jump elsewhere).
+        if (engine::Input::GetKeyDown(engine::KeyCode::Space) && engine::Input::ButtonHasKey("Jump", engine::KeyCode::Space))
+            Jump(false, 1);
         JetpackTouchCheck();
     }
     GameManager* gm = GameManager::Instance;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/ui/FocusNavigator.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/render/Painter.h"
@@ -203,6 +204,7 @@ void AdPanel::Build() {
     closeImage->SetColor(Color(0.16f, 0.14f, 0.2f, 0.95f));
     closeImage->SetHitPadding(25);  // a bigger target than the drawn button
     closeButton_ = close->AddComponent<engine::Button>();
+    engine::MarkBack(close);
     closeButton_->onClick.AddListener([this] {
         if (engine::LocalAdPlayer* p = Player()) p->Close();
     });

@@ -9,6 +9,7 @@
 #include "menu/inventory/InventoryController.h"
 #include "menu/inventory/PanelKit.h"
 #include "menu/ButtonAnimBigSmall.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/Entity.h"
 #include "platform/Resources.h"
 #include "platform/Transform.h"
@@ -135,7 +136,9 @@ void BuildDetail(Entity* root, MenuController* ctl, InventoryController* inv, in
     inv->upgradeBtn = upgrade;
     ctl->equipBtn = equip;
     ctl->upgradeBtn = upgrade;
-    IconButton(holder, "Close", {590, 280}, {110, 110}, MenuArt::CloseButton())->onClick.AddListener([ctl] {
+    engine::Button* closeDetail = IconButton(holder, "Close", {590, 280}, {110, 110}, MenuArt::CloseButton());
+    engine::MarkBack(closeDetail->entity());
+    closeDetail->onClick.AddListener([ctl] {
         ctl->CloseDetailWeapon();
     });
     view->SetActive(false);
@@ -159,7 +162,9 @@ void BuildCombine(Entity* root, MenuController* ctl, InventoryController* inv, i
     engine::Button* combine = PillButton(box, "BtnCombine", "COMBINE", {230, -160}, {340, 120}, wave);
     inv->combineBtn = combine;
     ctl->combineBtn = combine;
-    IconButton(box, "Close", {520, 260}, {110, 110}, MenuArt::CloseButton())->onClick.AddListener([ctl] {
+    engine::Button* closeCombine = IconButton(box, "Close", {520, 260}, {110, 110}, MenuArt::CloseButton());
+    engine::MarkBack(closeCombine->entity());
+    closeCombine->onClick.AddListener([ctl] {
         ctl->CloseCombineDetail();
     });
     view->SetActive(false);
@@ -218,6 +223,7 @@ InventoryController* BuildInventoryPanel(Entity* root, MenuController* ctl, int 
     engine::Button* back = PillButton(panel, "BtnBack", "BACK", InventoryController::kBackHidden, {260, 110}, wave,
                                       {0, 0}, {0, 0});
     back->onClick.AddListener([ctl] { ctl->CloseInventory(); });
+    engine::MarkBack(back->entity());
     inv->backBtn = back->entity()->GetComponent<engine::RectTransform>();
 
     panel->SetActive(false);

@@ -11,6 +11,7 @@
 #include "menu/rewards/RewardArt.h"
 #include "menu/rewards/RewardsBtn.h"
 #include "menu/rewards/RewardsController.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
@@ -99,6 +100,7 @@ void BuildMissions(Entity* root, Entity* mainPanel, MenuController* ctl, int wav
     back->GetComponent<engine::RectTransform>()->SetPivot({0, 1});
     Pic(back, MenuArt::CloseButton(), true);
     Btn(back)->onClick.AddListener([ctl] { ctl->CloseRewards(); });
+    engine::MarkBack(back);
     rc->btnBack = back->GetComponent<engine::RectTransform>();
     for (int k = 0; k <= 2; ++k) rc->sprites.push_back(RewardArt::Kind(k));
     rc->btnRewardTemplate = ClaimRewardBtn::Template();
@@ -161,6 +163,7 @@ void BuildDaily(Entity* root, Entity* mainPanel, MenuController* ctl, RewardPane
     back->GetComponent<engine::RectTransform>()->SetPivot({0, 1});
     Pic(back, MenuArt::CloseButton(), true);
     Btn(back)->onClick.AddListener([cal] { cal->Close(); });
+    engine::MarkBack(back);
     dc->backBtn = back->GetComponent<engine::RectTransform>();
     cal->panel = panel->ref();
     cal->notiMarker = noti->ref();

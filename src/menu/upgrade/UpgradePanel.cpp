@@ -9,6 +9,7 @@
 #include "menu/inventory/PanelKit.h"
 #include "menu/upgrade/UpgradeArt.h"
 #include "menu/upgrade/UpgradeController.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/Entity.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -100,6 +101,7 @@ UpgradeController* BuildUpgradePanel(Entity* root, MenuController* ctl, int wave
     engine::Button* back = PillButton(panel, "BtnBack", "BACK", UpgradeController::kBackHidden, {260, 110}, wave,
                                       {0, 0}, {0, 0});
     back->onClick.AddListener([ctl] { ctl->CloseUpgrade(); });
+    engine::MarkBack(back->entity());
     up->backBtn = back->entity()->GetComponent<engine::RectTransform>();
     up->backButton = back;
 

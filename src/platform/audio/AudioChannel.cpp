@@ -33,6 +33,13 @@ void AudioChannel::SetVolume(float v) {
     ApplyVolume();
 }
 
+void AudioChannel::SetGain(float g) {
+    g = std::isfinite(g) ? std::clamp(g, 0.0f, 1.0f) : 1.0f;
+    if (g == gain_) return;
+    gain_ = g;
+    ApplyVolume();
+}
+
 void AudioChannel::SetMute(bool on) {
     if (mute_ == on) return;
     mute_ = on;

@@ -39,6 +39,10 @@ public:
     void SetLoop(bool on);
     bool mute() const { return mute_; }
     void SetMute(bool on);
+    // The player's volume for the channel, 0..1: multiplies the volume (which fades move) and the
+    // one-shots, so a fade to 1 ends at the player's level.
+    float gain() const { return gain_; }
+    void SetGain(float g);
 
     float time() const;
     void SetTime(float seconds);
@@ -65,7 +69,7 @@ private:
         float scale = 1.0f;
     };
     bool Active() const { return voice_ != 0 && backend_->IsActive(voice_); }
-    float Level() const { return mute_ ? 0.0f : volume_; }
+    float Level() const { return mute_ ? 0.0f : volume_ * gain_; }
     void PruneOneShots();
     void ApplyVolume();
 
@@ -75,6 +79,7 @@ private:
     float pitch_ = 1.0f;
     bool loop_ = false;
     bool mute_ = false;
+    float gain_ = 1.0f;
     bool paused_ = false;
     float startTime_ = 0.0f;
     VoiceId voice_ = 0;

@@ -76,6 +76,8 @@ struct State {
     std::array<bool, kControllerButtonCount> padHeld{};
     std::array<Transition, kControllerButtonCount> padT{};
     bool usingController = false;
+    InputDevice lastDevice = InputDevice::Pointer;
+    KeyCode keyPressed = KeyCode::None;
 
     std::vector<TouchRecord> touches;
     std::vector<ButtonDef> buttons;
@@ -169,10 +171,10 @@ void InstallDefaults(State& s) {
         b.pads = std::move(pads);
         s.buttons.push_back(std::move(b));
     };
-    button("Jump", {KeyCode::Space}, {ControllerButton::A});
+    button("Jump", {KeyCode::Space, KeyCode::UpArrow, KeyCode::W}, {ControllerButton::A});
     button("Pause", {KeyCode::Escape}, {ControllerButton::Start});
-    button("Submit", {KeyCode::Return, KeyCode::KeypadEnter}, {ControllerButton::A});
-    button("Cancel", {KeyCode::Escape}, {ControllerButton::B});
+    button("Submit", {KeyCode::Return, KeyCode::KeypadEnter, KeyCode::Space}, {ControllerButton::A});
+    button("Cancel", {KeyCode::Escape, KeyCode::Backspace}, {ControllerButton::B});
     s.axes.push_back({"Horizontal",
                       {KeyCode::LeftArrow, KeyCode::A},
                       {KeyCode::RightArrow, KeyCode::D},
@@ -315,6 +317,8 @@ void Input::Reset() {
     s.padHeld.fill(false);
     s.padT.fill(Transition{});
     s.usingController = false;
+    s.lastDevice = InputDevice::Pointer;
+    s.keyPressed = KeyCode::None;
     s.touches.clear();
     s.touches.reserve(kMaxTouches + 1);
     s.warned.clear();
@@ -350,6 +354,7 @@ void Input::BeginUpdate() {
         r.pendingEnd = false;
     }
     s.scroll = {};
+    s.keyPressed = KeyCode::None;
 }
 
 bool Input::PopQueued(SDL_Event& out) {
@@ -373,7 +378,11 @@ void Input::Apply(const SDL_Event& e) {
             if (k == KeyCode::None) break;
             auto i = static_cast<size_t>(k);
             bool down = e.type == SDL_KEYDOWN;
-            if (down && !s.keyHeld[i]) MarkDown(s.keyT[i]);
+            if (down && !s.keyHeld[i]) {
+                MarkDown(s.keyT[i]);
+                s.keyPressed = k;
+                s.lastDevice = InputDevice::Keyboard;
+            }
             if (!down && s.keyHeld[i]) MarkUp(s.keyT[i]);
             s.keyHeld[i] = down;
             // Playing on the keyboard hides the on-screen controls as a pad does; a touch brings them back.
@@ -399,7 +408,10 @@ void Input::Apply(const SDL_Event& e) {
                 else
                     EndTouch(true, 0, 0, pos);
             }
-            if (down) s.usingController = false;
+            if (down) {
+                s.usingController = false;
+                s.lastDevice = InputDevice::Pointer;
+            }
             break;
         }
         case SDL_MOUSEMOTION: {
@@ -409,6 +421,7 @@ void Input::Apply(const SDL_Event& e) {
             s.mousePresent = true;
             MoveTouch(true, 0, 0, pos);
             s.usingController = false;
+            s.lastDevice = InputDevice::Pointer;
             break;
         }
         case SDL_MOUSEWHEEL: {
@@ -425,6 +438,7 @@ void Input::Apply(const SDL_Event& e) {
             if (e.type == SDL_FINGERDOWN) {
                 BeginTouch(false, e.tfinger.touchId, e.tfinger.fingerId, pos);
                 s.usingController = false;
+                s.lastDevice = InputDevice::Pointer;
             } else if (e.type == SDL_FINGERMOTION) {
                 MoveTouch(false, e.tfinger.touchId, e.tfinger.fingerId, pos);
             } else {
@@ -439,7 +453,10 @@ void Input::Apply(const SDL_Event& e) {
             bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
             PadFor(e.cbutton.which).held[static_cast<size_t>(b)] = down;
             RecomputePadButtons();
-            if (down) s.usingController = true;
+            if (down) {
+                s.usingController = true;
+                s.lastDevice = InputDevice::Controller;
+            }
             break;
         }
         case SDL_CONTROLLERAXISMOTION: {
@@ -448,7 +465,10 @@ void Input::Apply(const SDL_Event& e) {
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) p.rawX = v;
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) p.rawY = v;
             // A clear push, not stick drift, hands the game to the controller.
-            if (std::fabs(v) > 0.5f) s.usingController = true;
+            if (std::fabs(v) > 0.5f) {
+                s.usingController = true;
+                s.lastDevice = InputDevice::Controller;
+            }
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:
@@ -466,7 +486,10 @@ void Input::Apply(const SDL_Event& e) {
                 }
             }
             RecomputePadButtons();
-            if (s.pads.empty()) s.usingController = false;
+            if (s.pads.empty()) {
+                s.usingController = false;
+                if (s.lastDevice == InputDevice::Controller) s.lastDevice = InputDevice::Keyboard;
+            }
             break;
         }
         default:
@@ -618,6 +641,51 @@ bool Input::usingController() {
 }
 void Input::SetUsingController(bool on) {
     S().usingController = on;
+}
+InputDevice Input::lastDevice() {
+    return S().lastDevice;
+}
+void Input::SetLastDevice(InputDevice d) {
+    S().lastDevice = d;
+}
+KeyCode Input::keyPressedThisFrame() {
+    return S().keyPressed;
+}
+
+std::vector<KeyCode> Input::ButtonKeys(std::string_view name) {
+    if (ButtonDef* b = FindButton(name)) return b->keys;
+    return {};
+}
+
+bool Input::ButtonHasKey(std::string_view name, KeyCode key) {
+    if (ButtonDef* b = FindButton(name))
+        for (KeyCode k : b->keys)
+            if (k == key) return true;
+    return false;
+}
+
+void Input::SetButtonKeys(std::string_view name, const std::vector<KeyCode>& keys) {
+    ButtonDef* b = FindButton(name);
+    if (!b) {
+        S().buttons.push_back(ButtonDef{});
+        b = &S().buttons.back();
+        b->name = std::string(name);
+    }
+    b->keys = keys;
+}
+
+void Input::SetAxisKeys(std::string_view name, bool positive, const std::vector<KeyCode>& keys) {
+    AxisDef* a = FindAxis(name);
+    if (!a) {
+        WarnOnce("axis", name);
+        return;
+    }
+    (positive ? a->positive : a->negative) = keys;
+}
+
+std::vector<KeyCode> Input::AxisKeys(std::string_view name, bool positive) {
+    if (AxisDef* a = FindAxis(name)) return positive ? a->positive : a->negative;
+    return {};
 }
 
 void Input::BindButton(std::string name, std::initializer_list<KeyCode> keys,

@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Math.h"
 #include "platform/input/KeyCode.h"
@@ -22,6 +23,9 @@
 namespace engine {
 
 enum class MouseButton : uint8_t { Left = 0, Right = 1, Middle = 2 };
+// What the player last worked the game with: hints show that device's buttons, and the menus' focus
+// ring shows only for keys and pads.
+enum class InputDevice : uint8_t { Pointer, Keyboard, Controller };
 
 class Input {
 public:
@@ -92,16 +96,31 @@ public:
     // hide while it is true.
     static bool usingController();
     static void SetUsingController(bool on);
+    // The device of the last deliberate input: a key press, a pad button or clear stick push, a touch
+    // or a mouse move or click.
+    static InputDevice lastDevice();
+    static void SetLastDevice(InputDevice d);
+    // The key that went down most recently this input frame (None: no key went down); key binding
+    // screens read it.
+    static KeyCode keyPressedThisFrame();
 
     // Named buttons: the keys and controller buttons bound to them plus one virtual source that
-    // on-screen buttons set. Defaults: "Jump" (Space, A), "Pause" (Escape, Start), "Submit" (Return,
-    // keypad Enter, A), "Cancel" (Escape, B).
+    // on-screen buttons set. Defaults: "Jump" (Space, Up, W, A), "Pause" (Escape, Start), "Submit"
+    // (Return, keypad Enter, Space, A), "Cancel" (Escape, Backspace, B).
     static void BindButton(std::string name, std::initializer_list<KeyCode> keys,
                            std::initializer_list<ControllerButton> pads);
     static void SetVirtualButton(std::string_view name, bool held);
     static bool GetButton(std::string_view name);
     static bool GetButtonDown(std::string_view name);
     static bool GetButtonUp(std::string_view name);
+    // The keys of a named button or axis as they are now (empty for an unknown name).
+    static std::vector<KeyCode> ButtonKeys(std::string_view name);
+    static bool ButtonHasKey(std::string_view name, KeyCode key);
+    // Replaces the keys of a button, keeping its controller buttons.
+    static void SetButtonKeys(std::string_view name, const std::vector<KeyCode>& keys);
+    // Replaces the keys of one side of an axis (negative: left / down).
+    static void SetAxisKeys(std::string_view name, bool positive, const std::vector<KeyCode>& keys);
+    static std::vector<KeyCode> AxisKeys(std::string_view name, bool positive);
 
     // Named axes, -1..1: the strongest of the keys, the controller and the virtual value (the on-screen
     // joystick). Defaults: "Horizontal" (Left/A, Right/D, stick x, d-pad), "Vertical" (Down/S, Up/W,

@@ -3,19 +3,48 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/Debug.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 
 namespace engine {
+namespace {
+InputModule* g_module = nullptr;
+
+// Mappings for pads SDL does not know: a "gamecontrollerdb.txt" in the current folder's assets, next to
+// the program, or in the installed assets; SDL reads SDL_GAMECONTROLLERCONFIG(_FILE) by itself.
+void LoadControllerDatabase() {
+    std::vector<std::string> places = {"assets/gamecontrollerdb.txt"};
+    if (char* base = SDL_GetBasePath()) {
+        std::string b = base;
+        SDL_free(base);
+        places.push_back(b + "assets/gamecontrollerdb.txt");
+        places.push_back(b + "../share/shardfall/assets/gamecontrollerdb.txt");
+    }
+    for (const auto& p : places) {
+        SDL_RWops* f = SDL_RWFromFile(p.c_str(), "rb");
+        if (!f) continue;
+        int n = SDL_GameControllerAddMappingsFromRW(f, 1);
+        if (n >= 0)
+            Debug::Logf("Controller mappings: {} from {}", n, p);
+        else
+            Debug::LogWarningf("Controller mappings in {} unreadable: {}", p, SDL_GetError());
+        return;
+    }
+}
+}  // namespace
 
 InputModule::InputModule(InputModuleOptions options) : options_(options) {
+    g_module = this;
     Input::Reset();
     if (App* app = App::current()) Input::SetScreenSize(app->options().width, app->options().height);
     if (options_.controllers) {
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
             controllerSubsystem_ = true;
+            LoadControllerDatabase();
             // Controllers already plugged in arrive as SDL_CONTROLLERDEVICEADDED events on the first poll.
         } else {
             Debug::LogWarningf("Game controllers unavailable: {}", SDL_GetError());
@@ -24,6 +53,7 @@ InputModule::InputModule(InputModuleOptions options) : options_(options) {
 }
 
 InputModule::~InputModule() {
+    if (g_module == this) g_module = nullptr;
     for (auto& p : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(p.handle));
     pads_.clear();
     if (controllerSubsystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -144,6 +174,19 @@ void InputModule::CloseController(int instanceId) {
             return;
         }
     }
+}
+
+void InputModule::Rumble(float strength, int milliseconds) {
+    if (!g_module || milliseconds <= 0) return;
+    const float s = std::clamp(strength, 0.0f, 1.0f);
+    const auto level = static_cast<Uint16>(s * 65535.0f);
+    for (auto& p : g_module->pads_)
+        SDL_GameControllerRumble(static_cast<SDL_GameController*>(p.handle), level, level,
+                                 static_cast<Uint32>(milliseconds));
+}
+
+int InputModule::openControllers() {
+    return g_module ? static_cast<int>(g_module->pads_.size()) : 0;
 }
 
 int InputModule::AddResizeListener(std::function<void(int, int)> f) {

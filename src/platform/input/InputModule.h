@@ -32,6 +32,11 @@ public:
     // Takes the screen (the game view inside the output) from the current renderer; false without one.
     static bool SyncView();
 
+    // Rumbles every open controller that can (strength 0..1); nothing without one.
+    static void Rumble(float strength, int milliseconds);
+    // Controllers open now.
+    static int openControllers();
+
 private:
     void HandleSystemEvent(SDL_Event& e);
     void OpenController(int deviceIndex);

@@ -167,6 +167,12 @@ int ScancodeOf(KeyCode key) {
     return i >= 0 && i < kKeyCodeCount ? kKeys[i].scancode : SDL_SCANCODE_UNKNOWN;
 }
 
+KeyCode KeyCodeFromName(std::string_view name) {
+    for (int i = 1; i < kKeyCodeCount; ++i)
+        if (name == kKeys[i].name) return kKeys[i].key;
+    return KeyCode::None;
+}
+
 const char* KeyName(KeyCode key) {
     int i = static_cast<int>(key);
     return i >= 0 && i < kKeyCodeCount ? kKeys[i].name : "None";

@@ -1,6 +1,7 @@
 #pragma once
 // Our own names for keys and controller buttons, so game code never sees SDL scancodes.
 #include <cstdint>
+#include <string_view>
 
 namespace engine {
 
@@ -26,6 +27,8 @@ constexpr int kKeyCodeCount = static_cast<int>(KeyCode::Count);
 KeyCode KeyCodeFromScancode(int scancode);
 int ScancodeOf(KeyCode key);
 const char* KeyName(KeyCode key);
+// KeyName's inverse (None for an unknown name).
+KeyCode KeyCodeFromName(std::string_view name);
 
 // The buttons of a game controller, in the usual gamepad layout (A is the bottom face button).
 // clang-format off

@@ -10,6 +10,23 @@
 
 namespace engine {
 
+std::function<void(bool)> RenderModule::onFullscreenToggled;
+
+namespace {
+SdlRenderer* Window() {
+    return dynamic_cast<SdlRenderer*>(Renderer::Current());
+}
+}  // namespace
+
+bool RenderModule::WindowFullscreen() {
+    SdlRenderer* w = Window();
+    return w && w->fullscreen();
+}
+
+void RenderModule::SetWindowFullscreen(bool on) {
+    if (SdlRenderer* w = Window()) w->SetFullscreen(on);
+}
+
 RenderModule::RenderModule(const AppOptions& o) : screenshotPath_(o.screenshot), screenshotFrame_(o.screenshotFrame) {
     if (!o.headless) {
         SdlRendererOptions so;
@@ -36,6 +53,15 @@ RenderModule::~RenderModule() {
 }
 
 void RenderModule::PreRender() {
+    const bool alt = Input::GetKey(KeyCode::LeftAlt) || Input::GetKey(KeyCode::RightAlt);
+    if (Input::GetKeyDown(KeyCode::F11) ||
+        (alt && (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter)))) {
+        if (SdlRenderer* w = Window()) {
+            w->SetFullscreen(!w->fullscreen());
+            Debug::Logf("Fullscreen: {}", w->fullscreen() ? "on" : "off");
+            if (onFullscreenToggled) onFullscreenToggled(w->fullscreen());
+        }
+    }
     App* app = App::current();
     bool shotDue = !pendingShot_.empty() || (!screenshotPath_.empty() && app &&
                                              static_cast<int>(app->framesRun()) + 1 == screenshotFrame_);

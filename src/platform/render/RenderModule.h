@@ -3,6 +3,7 @@
 // else a window (falling back to offscreen, with a warning, when no window can be opened). Before the
 // scenes draw it clears the view to the main camera's background; at the end of the frame it saves
 // the --screenshot picture when its frame comes and presents.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,12 @@ public:
     // Off: only frames that are captured get drawn (a headless run that nobody watches); the scene's
     // renderers still run their culling, so visibility stays known.
     void SetDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+
+    // The window of the running render module (false / nothing when headless or offscreen). F11 and
+    // Alt+Enter toggle it in every scene; onFullscreenToggled then hears the new state.
+    static bool WindowFullscreen();
+    static void SetWindowFullscreen(bool on);
+    static std::function<void(bool)> onFullscreenToggled;
 
 private:
     std::unique_ptr<Renderer> renderer_;

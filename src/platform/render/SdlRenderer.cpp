@@ -2,9 +2,25 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 #include "platform/Debug.h"
 
 namespace engine {
+
+WindowPlacement PlaceWindow(int width, int height, int ux, int uy, int uw, int uh) {
+    WindowPlacement p{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                      std::max(width, 1), std::max(height, 1), false};
+    if (uw <= 0 || uh <= 0) return p;
+    if (p.width > uw || p.height > uh) {
+        p.width = std::min(p.width, uw);
+        p.height = std::min(p.height, uh);
+        p.shrunk = true;
+    }
+    p.x = ux + (uw - p.width) / 2;
+    p.y = uy + (uh - p.height) / 2;
+    return p;
+}
 
 std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& o, std::string* error) {
     auto fail = [&](const std::string& what) -> std::unique_ptr<SdlRenderer> {
@@ -18,8 +34,15 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const SdlRendererOptions& o, st
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0) |
                    (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    r->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  std::max(o.width, 1), std::max(o.height, 1), flags);
+    // A window larger than the screen's usable area would open partly off screen.
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+    const WindowPlacement place = PlaceWindow(o.width, o.height, usable.x, usable.y, usable.w, usable.h);
+    if (place.shrunk)
+        Debug::Logf("Window size {}x{} does not fit the screen's usable area {}x{}; using {}x{}", o.width, o.height,
+                    usable.w, usable.h, place.width, place.height);
+    const int x = place.x, y = place.y, w = place.width, h = place.height;
+    r->window_ = SDL_CreateWindow(o.title.c_str(), x, y, w, h, flags);
     if (!r->window_) return fail("cannot open a window");
     r->fullscreen_ = o.fullscreen;
     SDL_SetWindowMinimumSize(r->window_, 320, 180);

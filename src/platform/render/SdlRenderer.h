@@ -21,6 +21,15 @@ struct SdlRendererOptions {
     bool allowSoftware = true;  // fall back to the software renderer when no hardware one is found
 };
 
+// Where a window of the asked size goes on a display whose usable area (the desktop less its panels) is
+// given: shrunk to fit it when larger, and centred in it. An empty area leaves the size and centres on
+// the display.
+struct WindowPlacement {
+    int x, y, width, height;
+    bool shrunk;
+};
+WindowPlacement PlaceWindow(int width, int height, int usableX, int usableY, int usableWidth, int usableHeight);
+
 class SdlRenderer final : public Renderer {
 public:
     // nullptr and the reason in `error` when no window can be made (no display, no video driver).

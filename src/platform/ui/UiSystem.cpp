@@ -5,6 +5,7 @@
 #include "platform/Entity.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
+#include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
@@ -34,6 +35,7 @@ UiSystem* UiSystem::current() {
 void UiSystem::BeginFrame() {
     Collect();
     events_.Process(items_);
+    navigator_.Process(items_, events_, Time::unscaledDeltaTime);
 }
 
 void UiSystem::PostRender() {
@@ -91,6 +93,7 @@ void UiSystem::Draw(Renderer& r) {
         float a = it.alpha;
         Scene::Guard(g, "Draw", [&] { g->Draw(*ctx_, a); });
     }
+    navigator_.Draw(r);
 }
 
 void UiSystem::Render() {

@@ -11,6 +11,7 @@
 
 #include "platform/App.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/UiDrawContext.h"
 
 namespace engine {
@@ -31,6 +32,8 @@ public:
     void EndFrame() override;
 
     EventSystem& eventSystem() { return events_; }
+    // Keyboard and controller focus, run after the pointer events and drawn over the UI.
+    FocusNavigator& navigator() { return navigator_; }
     // Lays out the canvases and gathers their graphics in draw order.
     void Collect();
     const std::vector<UiItem>& items() const { return items_; }
@@ -43,6 +46,7 @@ private:
     void Visit(Entity* e, float alpha, bool blocks);
 
     EventSystem events_;
+    FocusNavigator navigator_;
     std::vector<UiItem> items_;
     std::vector<Canvas*> roots_;
     std::unique_ptr<UiDrawContext> ctx_;

@@ -11,6 +11,8 @@
 #include "platform/ui/Tooltip.h"
 #include "platform/ui/UiImage.h"
 #include "run/GameController.h"
+#include "run/LevelSystem.h"
+#include "run/ui/UIController.h"
 #include "services/AudioManager.h"
 
 namespace {
@@ -41,6 +43,40 @@ void PauseController::OnEnable() {
 
 void PauseController::OnDisable() {
     ScaleFrame(0);
+    if (engine::Entity* e = settingsPanel.get()) e->SetActive(false);
+    if (engine::Entity* e = confirmPanel.get()) e->SetActive(false);
+}
+
+void PauseController::OpenSettings() {
+    if (audioManager) audioManager->SoundUIPlay(0);
+    if (engine::Entity* e = settingsPanel.get()) e->SetActive(true);
+}
+
+void PauseController::CloseSettings() {
+    if (audioManager) audioManager->SoundUIPlay(0);
+    if (engine::Entity* e = settingsPanel.get()) e->SetActive(false);
+    // The pause's own toggles show what the panel may have changed.
+    const bool musicOn = DataGame::MusicData() == 1, soundOn = DataGame::SoundData() == 1;
+    if (musicToggle) musicToggle->SetSprite(musicOn ? On : Off);
+    if (soundToggle) soundToggle->SetSprite(soundOn ? On : Off);
+}
+
+void PauseController::AskLeave() {
+    if (audioManager) audioManager->SoundUIPlay(0);
+    if (engine::Entity* e = confirmPanel.get()) e->SetActive(true);
+}
+
+void PauseController::CancelLeave() {
+    if (audioManager) audioManager->SoundUIPlay(0);
+    if (engine::Entity* e = confirmPanel.get()) e->SetActive(false);
+}
+
+void PauseController::LeaveRun() {
+    UIController* ui = UIController::Instance;
+    if (!ui || ui->returningHome()) return;
+    engine::Debug::Log("Pause: leaving the run");
+    ui->ReturnHome();
+    if (LevelSystem::Instance) LevelSystem::Instance->CheckEXPBarRestart();
 }
 
 void PauseController::ScaleFrame(float to) {

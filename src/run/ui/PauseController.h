@@ -1,6 +1,8 @@
 #pragma once
 // The pause panel: music and sound toggles (the stored settings, mirrored in the hub and applied to the
-// audio channels) and the icons of the perks taken this run, each with its description as a tooltip.
+// audio channels), the icons of the perks taken this run, each with its description as a tooltip, and
+// Resume, Settings (the full settings panel) and Home (after a question, the run ends as a defeat's
+// Home ends it: back to the menu, nothing more spent).
 #include <vector>
 
 #include "platform/Component.h"
@@ -32,6 +34,16 @@ public:
     std::vector<engine::UiImage*> perkimg;
     std::vector<engine::Sprite> perkIcons;  // by perk id
     engine::Ease ease = engine::Ease::OutBack;
+    // The settings panel and the leave question, both inside the pause and closed with it.
+    engine::EntityRef settingsPanel;
+    engine::EntityRef confirmPanel;
+
+    void OpenSettings();
+    void CloseSettings();
+    // Home: asks before the run is left; LeaveRun goes home the way the defeat screen does.
+    void AskLeave();
+    void CancelLeave();
+    void LeaveRun();
 
     void ToggleMusic();
     void ToggleSound();

@@ -28,6 +28,9 @@
 #include "run/ui/PauseController.h"
 #include "run/ui/RunUiArt.h"
 #include "run/ui/UIController.h"
+#include "platform/ui/FocusNavigator.h"
+#include "services/ControlHints.h"
+#include "services/SettingController.h"
 
 using engine::Color;
 using engine::Entity;
@@ -231,6 +234,50 @@ void BuildHud(Entity* hud, UIController* ui, GameController* gc) {
     ui->Btn.push_back(jumpImg);
 }
 
+// Settings and Home beside Resume; Home asks first, as leaving ends the run.
+void BuildPauseExtras(Entity* root, Entity* board, PillParts& resume, UIController* ui, PauseController* pc) {
+    Rect(board)->SetSizeDelta({1400, 880});
+    // Under the board, and under the panels that open over it.
+    ControlHints::Add(root, {0, -495}, 1400, {}, "Start resume");
+    auto* resumeHint = resume.entity->AddComponent<engine::NavigationHint>();
+    resumeHint->primary = true;
+    resumeHint->back = true;
+    const engine::Sprite home = run_ui_art::HomeGlyph();
+    PillParts settings = Pill(board, "SettingsButton", "SETTINGS", {-450, -340}, nullptr);
+    PillParts homeBtn = Pill(board, "HomeButton", "HOME", {450, -340}, &home);
+    ui->Btn.push_back(settings.image);
+    ui->Btn.push_back(homeBtn.image);
+
+    SettingController* sc = SettingController::Build(root);
+    pc->settingsPanel = sc->entity()->ref();
+    settings.button->onClick.AddListener([pc] { pc->OpenSettings(); });
+    if (engine::Button* back = sc->backButton()) back->onClick.AddListener([pc] { pc->CloseSettings(); });
+
+    Entity* confirm = DimLayer(root, "LeaveConfirm", 0.5f);
+    Entity* box = engine::CreateUiElement(confirm, "Board", {0, 0}, {1000, 560});
+    BoardOf(box);
+    Label(box, "Title", "LEAVE THE RUN?", {0, 170}, {900, 110}, 72)->SetColor(kGoldText);
+    UiText* body = Label(box, "Body", "The run ends here, as a defeat would.\nNothing more is spent.", {0, 30},
+                         {860, 140}, 40);
+    body->SetColor(Color(0.88f, 0.9f, 0.95f, 1));
+    PillParts stay = Pill(box, "StayButton", "STAY", {-230, -160}, nullptr);
+    PillParts leave = Pill(box, "LeaveButton", "LEAVE", {230, -160}, &home);
+    Rect(stay.entity)->SetSizeDelta({400, 130});
+    Rect(leave.entity)->SetSizeDelta({400, 130});
+    auto* stayHint = stay.entity->AddComponent<engine::NavigationHint>();
+    stayHint->primary = true;
+    stayHint->back = true;
+    stay.button->onClick.AddListener([pc] { pc->CancelLeave(); });
+    leave.button->onClick.AddListener([pc] { pc->LeaveRun(); });
+    homeBtn.button->onClick.AddListener([pc] { pc->AskLeave(); });
+    pc->confirmPanel = confirm->ref();
+    if (ui) {
+        ui->Btn.push_back(stay.image);
+        ui->Btn.push_back(leave.image);
+    }
+    confirm->SetActive(false);
+}
+
 void BuildPausePanel(Entity* canvas, UIController* ui, GameController* gc) {
     Entity* root = DimLayer(canvas, "PausePanel", 0.6f);
     Entity* frame = Stretched(root, "PauseFrame");
@@ -290,6 +337,7 @@ void BuildPausePanel(Entity* canvas, UIController* ui, GameController* gc) {
     PillParts resume = Pill(board, "ResumeButton", "RESUME", {0, -340}, nullptr);
     resume.button->onClick.AddListener([ui] { ui->PauseGamee(); });
     ui->Btn.push_back(resume.image);
+    BuildPauseExtras(root, board, resume, ui, pc);
 
     ui->pausePanel = root->ref();
     ui->pausePTrf = frame->ref();
@@ -353,6 +401,7 @@ void BuildCompletePanel(Entity* canvas, UIController* ui, GameController* gc) {
 
     PillParts close = Pill(board, "CloseButton", "CONTINUE", {0, -330}, nullptr);
     close.button->onClick.AddListener([ui] { ui->ReturnHome(); });
+    close.entity->AddComponent<engine::NavigationHint>()->primary = true;
     close.entity->SetActive(false);
     cc->btnClose = close.entity->ref();
     ui->Btn.push_back(close.image);
@@ -385,6 +434,8 @@ void BuildLosePanel(Entity* canvas, UIController* ui, GameController* gc) {
     revive.entity->transform().SetLocalScale({0, 0, 0});
     PillParts homeBtn = Pill(board, "HomeButton", "HOME", {0, -250}, &home);
     homeBtn.button->onClick.AddListener([lc] { lc->Restart(); });
+    // Keys and pads start on Revive; once it is used (hidden) Home is the only choice.
+    revive.entity->AddComponent<engine::NavigationHint>()->primary = true;
     homeBtn.entity->transform().SetLocalScale({0, 0, 0});
     lc->ReviveBtn = revive.entity->ref();
     UiText* notice = Label(board, "VideoUnavailable", LoseController::kUnavailableText, {0, -328}, {860, 50}, 34);
@@ -431,6 +482,8 @@ RunScreens BuildRunScreens(engine::Scene& scene, GameController* gc) {
     out.ui->colors = run_ui_art::WaveColors();
     BuildHud(out.hudCanvas, out.ui, gc);
     BuildRunFeedback(scene, out.hudCanvas, run_ui_art::CoinIcon());
+    // The heads-up buttons are played with the run's own keys (Escape pauses, Space jumps), not focused.
+    out.hudCanvas->AddComponent<engine::NavigationHint>()->skip = true;
 
     out.perkCanvas = engine::CreateCanvas(scene, "PerkCanvas", 15)->entity();
     BuildPerkPanels(out.perkCanvas);

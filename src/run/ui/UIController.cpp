@@ -13,6 +13,7 @@
 #include "platform/Transform.h"
 #include "platform/Tween.h"
 #include "platform/input/Input.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/Tooltip.h"
 #include "platform/ui/UiImage.h"
@@ -81,10 +82,16 @@ void UIController::Start() {
         for (engine::UiImage* img : Btn)
             if (img) img->SetColor(colors[static_cast<size_t>(wave)]);
     bus.PostEvent(EventID::UpdateColorExpBar);
+    if (wave >= 0 && static_cast<size_t>(wave) < colors.size())
+        engine::FocusNavigator::SetRingColor(colors[static_cast<size_t>(wave)]);
 }
 
 void UIController::Update() {
-    if (engine::Input::GetButtonDown("Pause")) PauseGamee();
+    // Back (Escape, Backspace, B) also pauses, unless a panel's back button took it this frame or a
+    // key binding screen is waiting for a key.
+    const engine::FocusNavigator* nav = engine::FocusNavigator::current();
+    if (nav && (nav->captured() || nav->backHandledThisFrame())) return;
+    if (engine::Input::GetButtonDown("Pause") || engine::Input::GetButtonDown("Cancel")) PauseGamee();
 }
 
 void UIController::PauseGamee() {

@@ -50,7 +50,15 @@ TEST(CommandLineTest, BadValuesGiveOneLineAndExitCode2) {
         {{"--screenshot", "/no/such/folder/a.png", "--at-frame", "2"}, "does not exist"},
         {{"--frames", "10", "--screenshot", "a.png", "--at-frame", "20"}, "after the last frame"},
         {{"--log-level", "loud"}, "--log-level"},
-        {{"--bogus"}, "bogus"},
+        {{"--bogus"}, "unknown option '--bogus'"},
+        // Negative numbers are read as values, not as options, and get a plain message.
+        {{"--frames", "-1"}, "--frames takes a whole number of frames, 0 or more, got '-1'"},
+        {{"--frames=-1"}, "got '-1'"},
+        {{"--seed", "-5"}, "--seed takes a whole number"},
+        {{"--at-frame", "0", "--screenshot", "a.png"}, "--at-frame takes a frame number"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--data-dir", "  "}, "--data-dir needs a folder"},
     };
     for (const Case& c : cases) {
         AppOptions o;

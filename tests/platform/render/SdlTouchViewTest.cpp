@@ -14,19 +14,21 @@ namespace {
 TEST(SdlTouchViewTest, FingerOnAPillarboxedWindowIsMappedOnce) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     SdlRendererOptions o;
-    o.width = 1600;  // a phone-like 20:9 window: the 16:9 view is 1280 wide, 160 in from each side
-    o.height = 720;
+    // A phone-like 20:9 window: the 16:9 view is 800 wide, 100 in from each side (small enough to fit the
+    // dummy display, as windows are shrunk to the screen).
+    o.width = 1000;
+    o.height = 450;
     o.vsync = false;
     std::string error;
     auto r = SdlRenderer::Create(o, &error);
     ASSERT_TRUE(r) << error;
-    ASSERT_EQ(r->outputWidth(), 1600);
-    const Rect view = Renderer::ComputeViewport(1600, 720, r->aspect());
-    ASSERT_FLOAT_EQ(view.x, 160);
+    ASSERT_EQ(r->outputWidth(), 1000);
+    const Rect view = Renderer::ComputeViewport(1000, 450, r->aspect());
+    ASSERT_FLOAT_EQ(view.x, 100);
     r->BeginFrame(Color(0, 0, 0, 1));
     r->EndFrame();
 
-    // A quarter of the way across the window: 400 output pixels, 240 into the view.
+    // A quarter of the way across the window: 250 output pixels, 150 into the view.
     SDL_Event in{};
     in.type = SDL_FINGERDOWN;
     in.tfinger.touchId = 1;
@@ -47,12 +49,12 @@ TEST(SdlTouchViewTest, FingerOnAPillarboxedWindowIsMappedOnce) {
     EXPECT_NEAR(out.tfinger.x, 0.25f, 1e-4f) << "the finger was mapped into the view before the game saw it";
 
     Input::Reset();
-    Input::SetView(1600, 720, view);
+    Input::SetView(1000, 450, view);
     Input::Inject(out);
     Input::Update();
     ASSERT_EQ(Input::touchCount(), 1);
-    EXPECT_NEAR(Input::GetTouch(0).position.x, 240, 0.5f);
-    EXPECT_NEAR(Input::GetTouch(0).position.y, 360, 0.5f);
+    EXPECT_NEAR(Input::GetTouch(0).position.x, 150, 0.5f);
+    EXPECT_NEAR(Input::GetTouch(0).position.y, 225, 0.5f);
     Input::Reset();
     r.reset();
     ::unsetenv("SDL_VIDEODRIVER");
