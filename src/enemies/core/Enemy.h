@@ -1,10 +1,11 @@
 #pragma once
 // The component every enemy carries, walkers, flyers, shooters and bosses alike: its health and the
-// intake of the character's shots and flames, the crit rolls made on this side, poison and burn over
-// time, the red hit flash, the floating number, and everything that happens when the enemy goes away
-// (death effects, coin and shard drops, children, the coin reward, the run's enemy count, the boss
-// shower). It also starts the enemy's pattern emitter and hands the freeze and ice reactions of the
-// perks to whichever movement behaviour the enemy has.
+// intake of the character's shots (each hit comes made by the character's damage model, which rolls the
+// crits against this enemy's crit stats) and flames, poison and burn over time, the red hit flash, the
+// floating number, and everything that happens when the enemy goes away (death effects, coin and shard
+// drops, children, the coin reward, the run's enemy count, the boss shower). It also starts the enemy's
+// pattern emitter and hands the freeze and ice reactions of the perks to whichever movement behaviour
+// the enemy has.
 #include <vector>
 
 #include "core/EventCallback.h"
