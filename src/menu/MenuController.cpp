@@ -10,6 +10,7 @@
 #include "core/GameManager.h"
 #include "core/GameStorage.h"
 #include "core/SaveGameControl.h"
+#include "menu/DevStart.h"
 #include "platform/Debug.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
@@ -82,6 +83,8 @@ void MenuController::Start() {
     if (bus.ListenerCount(EventID::UpgradePlayer) == 0) gameManager->RegisterManager();
 
     waveInfos = waveData->waveInfos;
+    // Back from a developer start: the player's own progress, before anything reads or resets it.
+    DevStart::Restore(gameManager);
     gameManager->gameState = GameState::LevelChose;
     if (audioManager) audioManager->PlayMainMenuBGM();
     ResetPerk();
@@ -416,6 +419,7 @@ engine::Routine MenuController::StartRun() {
 // ---- developer entries ----
 
 void MenuController::StartTestRun(int wave, int level, float delay) {
+    DevStart::Begin(gameManager);
     DataGame::WaveIdData(wave);
     DataGame::LevelIdData(level);
     StartRoutine(LoadRunLater(delay));
@@ -438,18 +442,25 @@ void MenuController::TestBoss3() {
     StartTestRun(3, 30, 0);
 }
 
+void MenuController::TestBoss4() {
+    StartTestRun(4, 30, 0);
+}
+
 void MenuController::MapVideo1() {
+    DevStart::Begin(gameManager);
     GrantPerks(Record(), {&PlayerInfo::isDeathBlast, &PlayerInfo::isCrossShot});
     StartTestRun(0, 1, 0);
 }
 
 void MenuController::MapVideo2() {
+    DevStart::Begin(gameManager);
     GrantPerks(Record(), {&PlayerInfo::isDeathBlast, &PlayerInfo::isBackShot, &PlayerInfo::isCrossShot,
                           &PlayerInfo::isFlamethrower});
     StartTestRun(0, 2, 0);
 }
 
 void MenuController::MapVideo3() {
+    DevStart::Begin(gameManager);
     GrantPerks(Record(), {&PlayerInfo::isDeathBlast, &PlayerInfo::isBackShot, &PlayerInfo::isCrossShot,
                           &PlayerInfo::isPoisonShot});
     StartTestRun(0, 3, 0);
@@ -459,6 +470,7 @@ void MenuController::MapVideo3() {
 
 void MenuController::OnUpdateCoinPlus(int amount) {
     if (!gameManager) return;
+    if (amount > 0 && coinBurst) coinBurst();
     // A count-up already running takes the new coins into its target and credits both at its end, so
     // every amount is credited exactly once.
     if (coinCount_.running) {

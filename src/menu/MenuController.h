@@ -103,6 +103,8 @@ public:
     bool LoadOnce = false;
     // Asked before a run starts (the energy meter pays for the run); false keeps the player in the menu.
     std::function<bool()> playGate;
+    // Shows the coin burst flying to the counter; run whenever coins are credited in the menu.
+    std::function<void()> coinBurst;
 
     // Button actions.
     void OpenInventory();
@@ -126,6 +128,7 @@ public:
     void TestBoss1();
     void TestBoss2();
     void TestBoss3();
+    void TestBoss4();
     void MapVideo1();
     void MapVideo2();
     void MapVideo3();

@@ -9,6 +9,7 @@
 #include "menu/ChangeColorBG.h"
 #include "menu/MenuArt.h"
 #include "menu/MenuController.h"
+#include "menu/MenuCoinBurst.h"
 #include "menu/PopUpCheckShardControl.h"
 #include "menu/energy/EnergyMeter.h"
 #include "menu/inventory/InventoryPanel.h"
@@ -175,7 +176,7 @@ void BuildSettingButton(Entity* mainPanel, MenuController* ctl, int wave) {
 }
 
 void BuildDevStrip(Entity* root, MenuController* ctl, int wave) {
-    Entity* strip = Element(root, "DevStrip", {0, 70}, {1500, 100}, {0.5f, 0});
+    Entity* strip = Element(root, "DevStrip", {0, 70}, {1740, 100}, {0.5f, 0});
     Framed(strip, MenuArt::CounterPill(wave), MenuArt::kPillBorder)->SetAlpha(0.85f);
     struct Entry {
         const char* label;
@@ -183,9 +184,10 @@ void BuildDevStrip(Entity* root, MenuController* ctl, int wave) {
     };
     const Entry entries[] = {
         {"BOSS 1", &MenuController::TestBoss1},  {"BOSS 2", &MenuController::TestBoss2},
-        {"BOSS 3", &MenuController::TestBoss3},  {"VIDEO 1", &MenuController::MapVideo1},
-        {"VIDEO 2", &MenuController::MapVideo2}, {"VIDEO 3", &MenuController::MapVideo3}};
-    float x = -610;
+        {"BOSS 3", &MenuController::TestBoss3},  {"BOSS 4", &MenuController::TestBoss4},
+        {"VIDEO 1", &MenuController::MapVideo1}, {"VIDEO 2", &MenuController::MapVideo2},
+        {"VIDEO 3", &MenuController::MapVideo3}};
+    float x = -732;
     for (const Entry& e : entries) {
         Entity* b = Element(strip, e.label, {x, 0}, {220, 80});
         Framed(b, MenuArt::ButtonPill(wave), MenuArt::kPillBorder);
@@ -284,6 +286,7 @@ MenuController* BuildMenuScene(engine::Scene& scene, bool devStrip) {
     BuildRewardPanels(root, mainPanel, ctl, wave);
     BuildEnergyMeter(root, ctl);
     BuildShardHint(root, ctl, wave);
+    BuildCoinBurst(root, ctl);
 
     Entity* fade = Element(root, "FadeImg", {}, {});
     fade->GetComponent<engine::RectTransform>()->StretchToParent();

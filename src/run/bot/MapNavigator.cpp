@@ -53,13 +53,30 @@ bool MapNavigator::ArcClear(Vector2 from, Vector2 to) const {
     float apex = std::max(a.y, b.y) + 0.6f;
     Vector2 mid{(a.x + b.x) / 2, apex};
     constexpr int kSamples = 7;
-    for (int i = 1; i < kSamples; ++i) {
+    Vector2 prevFeet = from;
+    for (int i = 1; i <= kSamples; ++i) {
         float t = static_cast<float>(i) / kSamples;
         float u = 1 - t;
         Vector2 p = a * (u * u) + mid * (2 * u * t) + b * (t * t);
-        if (Solid(p, 0.25f)) return false;
+        if (i < kSamples && Solid(p, 0.25f)) return false;
+        // Coming down, the feet land on any platform they meet: a one-way platform is only passed from
+        // below (the character cannot drop through one it stands on).
+        Vector2 feet{p.x, p.y - 0.55f};
+        if (i == kSamples) feet.y = to.y + 0.05f;  // the landing surface itself does not count
+        if (feet.y < prevFeet.y && LandsOnPlatform(prevFeet, feet)) return false;
+        prevFeet = feet;
     }
     return true;
+}
+
+bool MapNavigator::LandsOnPlatform(Vector2 from, Vector2 to) const {
+    Vector2 d = to - from;
+    float length = d.magnitude();
+    if (length < 1e-4f) return false;
+    engine::Physics2D::RaycastAll(from, d / length, landHits_, length, mask_);
+    for (const engine::RaycastHit2D& hit : landHits_)
+        if (hit.collider && !hit.isTrigger && PassThrough(hit.collider) && hit.normal.y > 0.5f) return true;
+    return false;
 }
 
 MapNavigator::Link MapNavigator::Compute(int a, int b) const {

@@ -55,9 +55,11 @@ private:
     std::unordered_map<uint64_t, Link> links_;
     std::vector<engine::RaycastHit2D> hits_;
     mutable std::vector<engine::Collider2D*> found_;
+    mutable std::vector<engine::RaycastHit2D> landHits_;
 
     bool Solid(engine::Vector2 p, float radius) const;
     bool ArcClear(engine::Vector2 from, engine::Vector2 to) const;
+    bool LandsOnPlatform(engine::Vector2 from, engine::Vector2 to) const;
     Link Compute(int a, int b) const;
     void Neighbours(int a, std::vector<int>& out) const;
 };

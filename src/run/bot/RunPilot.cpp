@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "core/GameManager.h"
+#include "platform/Debug.h"
 #include "platform/Scene.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
@@ -165,6 +168,10 @@ void RunPilot::Step(float dt) {
         goal_ = wanderGoal_;
     } else if (sameGoalFor_ > kWanderAfter && nav_.nodeCount() > 0) {
         wanderGoal_ = nav_.node(engine::Random::Range(0, nav_.nodeCount())).point;
+        engine::Debug::Log(fmt::format("autoplay: no change for {:.0f} s on goal ({:.1f}, {:.1f}) from ({:.1f}, {:.1f}), "
+                                       "{} enemies left; wandering to ({:.1f}, {:.1f})",
+                                       kWanderAfter, goal_.x, goal_.y, feet.x, feet.y, enemies, wanderGoal_.x,
+                                       wanderGoal_.y));
         wanderFor_ = kWanderFor;
         sameGoalFor_ = 0;
         goal_ = wanderGoal_;
