@@ -69,11 +69,11 @@ DateTime DateTime::Now() {
     return DeviceNow();
 }
 
-void DateTime::FollowGameClock() {
+void DateTime::FollowGameClock(bool on) {
     GameClock& g = TheGameClock();
     g.deviceStart = DeviceNow().seconds();
     g.frameStart = engine::Time::frameCount;
-    g.on = true;
+    g.on = on;
 }
 
 DateTime DateTime::DeviceNow() {

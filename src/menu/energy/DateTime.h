@@ -23,7 +23,8 @@ public:
     // From now on the clock moves with the game's frames (each counts its unscaled step, 1/60 s in a
     // headless bot run) instead of the device's clock: such a run computes frames as fast as it can, so
     // a refill that takes a player minutes takes it seconds, and the same seed waits the same frames.
-    static void FollowGameClock();
+    // false: back to the device's clock.
+    static void FollowGameClock(bool on = true);
 
     int64_t seconds() const { return seconds_; }
     // Whole days since 1970-01-01 (the local calendar day).
