@@ -10,6 +10,8 @@
 #include "menu/MenuArt.h"
 #include "menu/MenuController.h"
 #include "menu/MenuCoinBurst.h"
+#include "menu/DevStart.h"
+#include "core/GameManager.h"
 #include "menu/PopUpCheckShardControl.h"
 #include "menu/energy/EnergyMeter.h"
 #include "menu/inventory/InventoryPanel.h"
@@ -256,6 +258,8 @@ void BuildLoadPanel(Entity* root, MenuController* ctl, int wave) {
 
 MenuController* BuildMenuScene(engine::Scene& scene, bool devStrip) {
     engine::Scene::Batch batch(scene);
+    // Back from a developer start: the menu is built in the colours of the player's own wave.
+    DevStart::Restore(GameManager::Instance);
     const int wave = DataGame::WaveIdData();
     BuildBackground(scene, wave);
 
