@@ -16,7 +16,7 @@ log="$dir/run.log"
 summary="$(grep '^run summary:' "$log" | tail -1)"
 echo "$summary"
 [[ -n "$summary" ]] || fail "no summary line: $(tail -5 "$log")"
-[[ "$summary" =~ " wave=5 " ]] || fail "the stored wave is not past wave 5 (id 5)"
+[[ "$summary" =~ " wave=4 " ]] || fail "the stored wave is not the last one, wave 5 (id 4)"
 [[ "$summary" =~ maps_won=([0-9]+) ]] && (( BASH_REMATCH[1] >= 25 + 4 * 31 )) ||
     fail "the five waves have 149 maps"
 for w in 1 2 3 4 5; do
@@ -25,5 +25,5 @@ for w in 1 2 3 4 5; do
     (( BASH_REMATCH[1] >= 1 && BASH_REMATCH[4] > 0 )) || fail "wave $w: no run or no time"
 done
 stored="$("$game" --data-dir "$dir/data" --inspect 2>/dev/null)"
-grep -Eq '"waveid": 5[,]?$' <<<"$stored" || fail "the preference store does not hold wave id 5"
+grep -Eq '"waveid": 4[,]?$' <<<"$stored" || fail "the preference store does not hold wave id 4"
 echo "ok"

@@ -13,12 +13,19 @@ using engine::Vector2;
 namespace {
 // One-way platforms (the loader tags them and gives them an effector) never block from below.
 bool PassThrough(const engine::Collider2D* c) { return c->usedByEffector(); }
+
+uint64_t Key(int a, int b) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+}
+
+constexpr float kFailedJumpCost = 25.0f;  // about a walk across the whole map
 }  // namespace
 
 int MapNavigator::Build(const engine::Rect& area, int groundMask) {
     nodes_.clear();
     byColumn_.clear();
     links_.clear();
+    failures_.clear();
     area_ = area;
     mask_ = groundMask;
     int columns = std::max(1, static_cast<int>(area.width / kColumn));
@@ -96,8 +103,17 @@ MapNavigator::Link MapNavigator::Compute(int a, int b) const {
     return ArcClear(na.point, nb.point) ? Link::Jump : Link::None;
 }
 
+void MapNavigator::MarkFailed(int a, int b) {
+    if (a >= 0 && b >= 0) ++failures_[Key(a, b)];
+}
+
+int MapNavigator::Failures(int a, int b) const {
+    auto it = failures_.find(Key(a, b));
+    return it == failures_.end() ? 0 : it->second;
+}
+
 MapNavigator::Link MapNavigator::LinkBetween(int a, int b) {
-    uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+    const uint64_t key = Key(a, b);
     auto it = links_.find(key);
     if (it != links_.end()) return it->second;
     Link l = Compute(a, b);
@@ -141,6 +157,7 @@ bool MapNavigator::Path(int from, int to, std::vector<int>& out) {
             // straight up through a one-way platform is the surest.
             float across = std::fabs(nodes_[static_cast<size_t>(m)].point.x - nodes_[static_cast<size_t>(n)].point.x);
             float step = l == Link::Walk ? d : d + 1.5f + 2.0f * across;
+            if (l == Link::Jump && !failures_.empty()) step += kFailedJumpCost * static_cast<float>(Failures(n, m));
             if (c + step < cost[static_cast<size_t>(m)]) {
                 cost[static_cast<size_t>(m)] = c + step;
                 prev[static_cast<size_t>(m)] = n;
