@@ -203,21 +203,26 @@ void RunPilot::Step(float dt) {
         }
     }
 
-    // A graph jump that came down elsewhere than meant (short, or onto another surface): plan round it.
-    if (jumpTo_ >= 0 && grounded) {
-        if (!wasGrounded_) {
+    // A graph jump that came down short, on a lower surface than meant: plan round it. Judged once the
+    // feet have stood still on something for a moment (a body going up through a one-way platform
+    // touches it on the way).
+    if (jumpTo_ >= 0) {
+        if (!grounded) {
+            jumpAirborne_ = true;
+            jumpLanded_ = 0;
+        } else if (!jumpAirborne_) {
+            if ((jumpPressedFor_ += dt) > 0.4f) jumpFrom_ = jumpTo_ = -1;  // it never left the ground
+        } else if ((jumpLanded_ += dt) >= 0.25f) {
             const int landed = nav_.NodeUnder(feet);
-            if (landed != jumpTo_ && landed >= 0 && std::fabs(nav_.node(landed).point.y - nav_.node(jumpTo_).point.y) > 0.3f) {
+            const Vector2 meant = nav_.node(jumpTo_).point;
+            if (landed >= 0 && nav_.node(landed).point.y < meant.y - 0.6f) {
                 nav_.MarkFailed(jumpFrom_, jumpTo_);
                 engine::Debug::Log(fmt::format("autoplay: the jump from ({:.1f}, {:.1f}) to ({:.1f}, {:.1f}) came down at "
                                                "({:.1f}, {:.1f}); {} failed so far",
-                                               nav_.node(jumpFrom_).point.x, nav_.node(jumpFrom_).point.y,
-                                               nav_.node(jumpTo_).point.x, nav_.node(jumpTo_).point.y, feet.x, feet.y,
-                                               nav_.Failures(jumpFrom_, jumpTo_)));
+                                               nav_.node(jumpFrom_).point.x, nav_.node(jumpFrom_).point.y, meant.x,
+                                               meant.y, feet.x, feet.y, nav_.Failures(jumpFrom_, jumpTo_)));
             }
             jumpFrom_ = jumpTo_ = -1;
-        } else if ((jumpPressedFor_ += dt) > 0.4f) {
-            jumpFrom_ = jumpTo_ = -1;  // it never left the ground
         }
     }
 
@@ -265,6 +270,7 @@ void RunPilot::Step(float dt) {
                     jumpFrom_ = from;
                     jumpTo_ = to;
                     jumpPressedFor_ = 0;
+                    jumpAirborne_ = false;
                 }
             } else {
                 dir = a.x > feet.x ? 1.0f : -1.0f;

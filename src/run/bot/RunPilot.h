@@ -47,6 +47,8 @@ private:
     engine::Vector2 wanderGoal_;
     int jumpFrom_ = -1, jumpTo_ = -1;  // the graph jump under way
     float jumpPressedFor_ = 0;
+    bool jumpAirborne_ = false;
+    float jumpLanded_ = 0;
 
     bool EnsureGraph();
     void ChooseGoal();
