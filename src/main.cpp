@@ -18,6 +18,18 @@
 #include "platform/services/ServicesModule.h"
 #include "platform/ui/UiSystem.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The page's view of the data folder, the same document as --inspect prints (for the browser test and
+// for support).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* shardfall_inspect(const char* dir) {
+    static std::string text;
+    text = InspectDataFolder(dir ? dir : "/data");
+    return text.c_str();
+}
+#endif
+
 int main(int argc, char** argv) {
     engine::AppOptions options;
     GameFlags flags;
@@ -60,20 +72,27 @@ int main(int argc, char** argv) {
     }
     options.dataDir = persistence->folder().path().string();
 
-    engine::App app(options);
-    app.AddModule(std::make_unique<engine::InputModule>());
-    app.AddModule(std::make_unique<engine::UiSystem>());
-    app.AddModule(engine::ServicesModule::MakeLocal(persistence->folder().path(), ServiceSettingsFor(options, flags)));
-    app.AddModule(std::move(persistence));
-    app.AddModule(std::make_unique<engine::AudioModule>(app, engine::AudioMode::Auto));
-    app.AddModule(std::make_unique<engine::RenderModule>(options));
+    // On the heap: in the browser main returns while the game goes on.
+    auto app = std::make_unique<engine::App>(options);
+    app->AddModule(std::make_unique<engine::InputModule>());
+    app->AddModule(std::make_unique<engine::UiSystem>());
+    app->AddModule(engine::ServicesModule::MakeLocal(persistence->folder().path(), ServiceSettingsFor(options, flags)));
+    app->AddModule(std::move(persistence));
+    app->AddModule(std::make_unique<engine::AudioModule>(*app, engine::AudioMode::Auto));
+    app->AddModule(std::make_unique<engine::RenderModule>(options));
 
-    std::string setupError = SetUpGame(app, options, flags);
+    std::string setupError = SetUpGame(*app, options, flags);
     if (!setupError.empty()) {
         std::cerr << "shardfall: " << setupError << "\n";
         return setupError.rfind("unknown scene", 0) == 0 ? 2 : 1;
     }
-    int code = app.Run();
-    code = FinishGame(app, flags, code);
+#ifdef __EMSCRIPTEN__
+    engine::App* running = app.release();  // lives as long as the page
+    running->RunInBrowser([running, flags](int code) { return FinishGame(*running, flags, code); });
+    return 0;
+#else
+    int code = app->Run();
+    code = FinishGame(*app, flags, code);
     return code;
+#endif
 }

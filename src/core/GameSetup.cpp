@@ -15,6 +15,7 @@
 #include "services/AdsAdlinkManager.h"
 #include "services/AdsSettings.h"
 #include "platform/Debug.h"
+#include "platform/PositionTrace.h"
 #include "platform/SceneManager.h"
 #include "player/PlayerTemplate.h"
 #include "player/bullets/PlayerBulletTemplates.h"
@@ -37,6 +38,8 @@ void AddGameFlags(CLI::App& cli, GameFlags& flags) {
     cli.add_option("--autoplay-pause-at", flags.autoplayPauseAt,
                    "With --autoplay: from frame N (in a run) tap nothing more; pause the fight if one is on")
         ->check(CLI::PositiveNumber);
+    cli.add_flag("--trace-player", flags.tracePlayer,
+                 "Log the character's position four times a second (for tests that drive the game from outside)");
     cli.add_option("--show-ad", flags.showAd,
                    "Show one advert (interstitial or rewarded) as soon as it is loaded, to look at the ad panel");
 }
@@ -115,6 +118,7 @@ std::string SetUpGame(engine::App& app, const engine::AppOptions& options, const
         return "unknown scene '" + first + "' (scenes: " + names + ")";
     }
     sm.LoadImmediately(first);
+    if (flags.tracePlayer) app.AddModule(std::make_unique<engine::PositionTrace>("Player", 0.25f));
     if (flags.autoplay) {
         // A headless bot waits for energy as a player does, on a clock that moves with its frames.
         if (options.headless) DateTime::FollowGameClock();

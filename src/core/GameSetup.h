@@ -21,6 +21,7 @@ struct GameFlags {
     int autoplayWaves = 0;      // with autoplay: end after this many completed waves (0: no limit)
     std::string autoplayStart;  // with autoplay: the menu button that starts a run instead of Play
     int autoplayPauseAt = 0;    // with autoplay: hands off from this frame in a run, pausing a fight (0: never)
+    bool tracePlayer = false;   // log the character's position four times a second
 };
 
 void AddGameFlags(CLI::App& cli, GameFlags& flags);

@@ -6,7 +6,6 @@
 // Data assets are read strictly (every field present, no unknown key: a typo is caught, not defaulted).
 // Save files are read leniently: a missing field keeps its default and an unknown key is ignored, so a
 // file written by an older or newer build still loads; a wrong type is an error in both modes.
-#include <charconv>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/NumberText.h"
 
 class RecordError : public std::runtime_error {
 public:
@@ -79,11 +79,7 @@ template <typename Json>
 // Floats go out in their shortest exact decimal form ("0.4", not "0.4000000059604645").
 inline double CleanDouble(float f) {
     if (!std::isfinite(f)) return 0.0;
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, f);
-    double d = 0;
-    std::from_chars(buf, res.ptr, d);
-    return d;
+    return engine::ShortestDouble(f);
 }
 
 // ---- writing ----

@@ -4,6 +4,12 @@
 #include <chrono>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "platform/persist/BrowserStorage.h"
+#endif
+
 #include "platform/Debug.h"
 #include "platform/Random.h"
 #include "platform/Routine.h"
@@ -113,7 +119,7 @@ int App::Run() {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     while (!quit_) {
-        if (options_.frames >= 0 && framesRun_ >= static_cast<uint64_t>(options_.frames)) break;
+        if (FrameLimitReached()) break;
         float dt;
         if (options_.fixedDt > 0) {
             dt = options_.fixedDt;
@@ -137,5 +143,32 @@ int App::Run() {
     }
     return exitCode_;
 }
+
+#ifdef __EMSCRIPTEN__
+void App::RunInBrowser(std::function<int(int)> onExit) {
+    onBrowserExit_ = std::move(onExit);
+    lastBrowserFrameMs_ = -1;
+    // fps 0: the browser's animation frames pace the loop (and stop it while the page is hidden).
+    emscripten_set_main_loop_arg(&App::BrowserFrame, this, 0, 0);
+}
+
+void App::BrowserFrame(void* self) {
+    auto* app = static_cast<App*>(self);
+    if (app->quit_ || app->FrameLimitReached()) {
+        emscripten_cancel_main_loop();
+        int code = app->onBrowserExit_ ? app->onBrowserExit_(app->exitCode_) : app->exitCode_;
+        BrowserStorage::FlushNow();
+        EM_ASM({ if (Module.onGameExit) Module.onGameExit($0); }, code);
+        return;
+    }
+    double now = emscripten_get_now();
+    float dt = app->options_.fixedDt > 0 ? app->options_.fixedDt
+               : app->lastBrowserFrameMs_ < 0 ? 1.0f / 60.0f
+                                              : static_cast<float>((now - app->lastBrowserFrameMs_) / 1000.0);
+    app->lastBrowserFrameMs_ = now;
+    app->Frame(dt);
+    BrowserStorage::FlushIfWritten();
+}
+#endif
 
 }  // namespace engine

@@ -56,6 +56,10 @@ public:
     void Frame(float dt);
     // Runs frames until Quit() or the frame limit; the clock is real unless fixedDt is set.
     int Run();
+    // In the browser the page owns the loop: one frame per animation frame. Returns at once; onExit
+    // gets the exit code when the game quits or reaches its frame limit (what follows Run() on the
+    // desktop) and returns the final code. Only in the browser build.
+    void RunInBrowser(std::function<int(int)> onExit);
     void Quit(int code = 0) {
         quit_ = true;
         exitCode_ = code;
@@ -76,6 +80,14 @@ public:
 
 private:
     void RunScenes(void (*phase)(class Scene&));
+    bool FrameLimitReached() const {
+        return options_.frames >= 0 && framesRun_ >= static_cast<uint64_t>(options_.frames);
+    }
+#ifdef __EMSCRIPTEN__
+    static void BrowserFrame(void* self);
+    std::function<int(int)> onBrowserExit_;
+    double lastBrowserFrameMs_ = -1;
+#endif
 
     AppOptions options_;
     std::vector<std::unique_ptr<AppModule>> modules_;

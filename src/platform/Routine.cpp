@@ -26,18 +26,26 @@ Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
-    if (p.continuation) return p.continuation;  // nested: the caller goes on now
+    if (p.continuation) {
+        // Nested: the caller goes on now, unless it started this routine and is still waiting for
+        // that start to return. The caller may destroy this frame, so nothing here touches it after.
+        if (!p.runningInline) p.continuation.resume();
+        return;
+    }
     if (p.state) p.state->finished = true;
-    return std::noop_coroutine();
 }
 
-std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
+bool Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
     auto& cp = child.promise();
     cp.state = parent.promise().state;
     cp.continuation = parent;
-    return child;  // run the child at once, up to its first wait
+    // Run the child at once, up to its first wait; if it ends on the spot the caller does not suspend.
+    cp.runningInline = true;
+    child.resume();
+    cp.runningInline = false;
+    return !child.done();
 }
 
 void Routine::NestedAwaiter::await_resume() {

@@ -3,7 +3,7 @@
 //   Routine Blink() { co_await WaitSeconds(0.5f); ... co_await Other(); }
 // A routine runs at once until its first wait, then the scene's scheduler resumes it.
 // It ends with its owner's deactivation, StopRoutine, or the end of its scene.
-#include <coroutine>
+#include "platform/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -37,15 +37,19 @@ public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
+    // Hand-overs between nested routines resume the other side directly instead of returning its
+    // handle from await_suspend: that symmetric transfer needs tail calls, which older phone browsers'
+    // WebAssembly lacks. Nesting is shallow, so the extra stack frame per level costs nothing.
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_suspend(Handle h) noexcept;
         void await_resume() noexcept {}
     };
 
     struct promise_type {
         RoutineState* state = nullptr;
         std::coroutine_handle<> continuation;
+        bool runningInline = false;  // started by the awaiting caller, which goes on by itself
         std::exception_ptr exception;
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -73,7 +77,7 @@ public:
     struct NestedAwaiter {
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
-        std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+        bool await_suspend(Handle parent) noexcept;
         void await_resume();
     };
     NestedAwaiter operator co_await() && { return NestedAwaiter{handle_}; }

@@ -1,6 +1,5 @@
 #include "player/Player.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -8,6 +7,7 @@
 #include "core/EventDispatcher.h"
 #include "core/GameManager.h"
 #include "platform/Debug.h"
+#include "platform/NumberText.h"
 #include "platform/ObjectPool.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -35,11 +35,7 @@ Player* Player::Instance = nullptr;
 namespace {
 
 // Shortest text that reads back as the same float ("12", "0.85", "-3").
-std::string NumberText(float v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
+std::string NumberText(float v) { return engine::ShortestText(v); }
 
 PlayerInfo* RunRecord(GameManager* gm) {
     if (!gm || !gm->playerData || gm->playerData->playerInfos.empty()) return nullptr;

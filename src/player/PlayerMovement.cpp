@@ -1,11 +1,11 @@
 #include "player/PlayerMovement.h"
 
-#include <charconv>
 #include <string>
 
 #include "core/EventDispatcher.h"
 #include "core/GameManager.h"
 #include "platform/Debug.h"
+#include "platform/NumberText.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/input/Input.h"
@@ -100,9 +100,7 @@ void PlayerMovement::FixedUpdate() {
                     Jump(false, 1);
                     lastJump = 0;
                 }
-                char buf[32];
-                auto r = std::to_chars(buf, buf + sizeof buf, left);
-                engine::Debug::Log("jump rate " + std::string(buf, r.ptr));
+                engine::Debug::Log("jump rate " + engine::ShortestText(left));
             }
         }
     }

@@ -1,13 +1,15 @@
 #include "platform/persist/PreferenceStore.h"
 
+#include "platform/persist/BrowserStorage.h"
+
 #include <sqlite3.h>
 
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <system_error>
 
 #include "platform/Debug.h"
+#include "platform/NumberText.h"
 #include "platform/persist/SafeFile.h"
 
 namespace engine {
@@ -54,8 +56,7 @@ bool ParseNumber(std::string_view s, double& out) {
     while (!s.empty() && space(s.back())) s.remove_suffix(1);
     if (s.empty()) return false;
     if (s.front() == '+') s.remove_prefix(1);
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
+    return engine::ParseDouble(s, out);
 }
 
 void ReadEntry(sqlite3_stmt* st, int typeCol, PreferenceStore::Entry& e) {
@@ -333,7 +334,10 @@ bool PreferenceStore::Write(std::string_view key, Type type, int i, double f, st
                 break;
         }
         int rc = sqlite3_step(st);
-        if (rc == SQLITE_DONE) return true;
+        if (rc == SQLITE_DONE) {
+            BrowserStorage::MarkWritten();
+            return true;
+        }
         bool retry = IsDamaged(rc) && attempt == 0;
         StepFailed(scope, rc, "write", key);
         // A damaged file has been replaced by a fresh one: the value goes there.
@@ -372,7 +376,10 @@ bool PreferenceStore::DeleteKey(std::string_view key) {
     StmtScope scope{st};
     BindText(st, 1, key);
     int rc = sqlite3_step(st);
-    if (rc == SQLITE_DONE) return true;
+    if (rc == SQLITE_DONE) {
+        BrowserStorage::MarkWritten();
+        return true;
+    }
     StepFailed(scope, rc, "delete", key);
     return false;
 }
@@ -382,7 +389,10 @@ bool PreferenceStore::DeleteAll() {
     if (!st) return false;
     StmtScope scope{st};
     int rc = sqlite3_step(st);
-    if (rc == SQLITE_DONE) return true;
+    if (rc == SQLITE_DONE) {
+        BrowserStorage::MarkWritten();
+        return true;
+    }
     StepFailed(scope, rc, "delete all keys", {});
     return false;
 }

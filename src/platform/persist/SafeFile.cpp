@@ -1,5 +1,7 @@
 #include "platform/persist/SafeFile.h"
 
+#include "platform/persist/BrowserStorage.h"
+
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
@@ -120,6 +122,7 @@ bool SafeFile::WriteAtomic(const fs::path& path, std::string_view bytes, std::st
     if (::rename(temp.c_str(), path.c_str()) != 0)
         return fail(fmt::format("cannot replace {}: {}", path.string(), ErrnoText()));
     SyncFolder(folder);
+    BrowserStorage::MarkWritten();
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <random>
 
 #include "platform/Debug.h"
+#include "platform/persist/BrowserStorage.h"
 #include "platform/persist/SafeFile.h"
 
 namespace engine {
@@ -82,6 +83,20 @@ bool SaveKey::ReadKeyFile(const fs::path& path, std::string& error) {
     return true;
 }
 
+namespace {
+// File systems without hard links (the browser's) refuse link(); there a single process owns the
+// folder, so moving the finished file into place when no key exists yet is just as safe.
+bool LinkUnsupported(int err) { return err == EMLINK || err == EPERM || err == ENOSYS || err == ENOTSUP; }
+bool MoveIfAbsent(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    if (fs::exists(to, ec)) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+}  // namespace
+
 bool SaveKey::CreateKeyFile(const fs::path& path, std::string& error) {
     if (sodium_init() < 0) {
         error = "the crypto library failed to start";
@@ -109,7 +124,7 @@ bool SaveKey::CreateKeyFile(const fs::path& path, std::string& error) {
     bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     sodium_memzero(text.data(), text.size());
-    if (ok && ::link(temp.c_str(), path.c_str()) != 0) {
+    if (ok && ::link(temp.c_str(), path.c_str()) != 0 && !(LinkUnsupported(errno) && MoveIfAbsent(temp, path))) {
         error = errno == EEXIST
                     ? "save key file " + path.string() + " already exists"
                     : "cannot create save key file " + path.string() + ": " + std::strerror(errno);
@@ -118,7 +133,10 @@ bool SaveKey::CreateKeyFile(const fs::path& path, std::string& error) {
         error = "cannot write save key file " + path.string() + ": " + std::strerror(errno);
     }
     ::unlink(temp.c_str());
-    if (ok) SafeFile::SyncFolder(folder);
+    if (ok) {
+        SafeFile::SyncFolder(folder);
+        BrowserStorage::MarkWritten();
+    }
     return ok;
 }
 

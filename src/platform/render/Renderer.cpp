@@ -135,6 +135,11 @@ void Renderer::EndFrame() {
     if (!sdl_) return;
     SDL_RenderFlush(sdl_);
     Present();
+    // SDL maps every finger event into the renderer's viewport as it arrives. Between frames the
+    // viewport spans the whole output, so fingers stay in window terms and Input maps them into the
+    // letterboxed view once; left at the view, a touch on a phone-shaped screen would be mapped twice
+    // and land off to the side of where the thumb is.
+    SDL_RenderSetViewport(sdl_, nullptr);
 }
 
 SDL_Texture* Renderer::Bind(Texture& tex) {
@@ -426,8 +431,15 @@ void Renderer::ApplyClip() {
 Image Renderer::Capture() {
     if (!sdl_ || viewport_.width <= 0 || viewport_.height <= 0) return {};
     Image img(static_cast<int>(viewport_.width), static_cast<int>(viewport_.height));
-    // A null rectangle reads the current viewport: the game view without the bars.
-    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, img.data(), img.width() * 4) != 0) {
+    // The game view without the bars, whether or not a frame is being drawn (the viewport spans the
+    // whole output between frames).
+    SDL_Rect before;
+    SDL_RenderGetViewport(sdl_, &before);
+    const SDL_Rect view{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y), img.width(), img.height()};
+    SDL_RenderSetViewport(sdl_, &view);
+    const int read = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, img.data(), img.width() * 4);
+    SDL_RenderSetViewport(sdl_, &before);
+    if (read != 0) {
         Debug::LogErrorf("Cannot read the drawn picture: {}", SDL_GetError());
         return {};
     }

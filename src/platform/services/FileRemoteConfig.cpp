@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <climits>
 #include <cmath>
 
 #include "platform/Debug.h"
+#include "platform/NumberText.h"
 #include "platform/persist/SafeFile.h"
 
 namespace engine {
@@ -23,8 +23,7 @@ bool ParseNumber(std::string_view s, double& out) {
     s = Trim(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty()) return false;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
+    return engine::ParseDouble(s, out);
 }
 
 bool ToNumber(const nlohmann::json& v, double& out) {
