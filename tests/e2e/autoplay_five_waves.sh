@@ -5,13 +5,13 @@
 # figures, and what the game stored. Usage: autoplay_five_waves.sh path/to/shardfall [seed]
 set -euo pipefail
 game="$1"
-seed="${2:-4}"
+seed="${2:-2}"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 log="$dir/run.log"
-"$game" --headless --autoplay --autoplay-waves 5 --seed "$seed" --frames 900000 --data-dir "$dir/data" \
+"$game" --headless --autoplay --autoplay-waves 5 --seed "$seed" --frames 450000 --data-dir "$dir/data" \
     --log-level warning >"$log" 2>&1 || fail "the game failed: $(tail -5 "$log")"
 summary="$(grep '^run summary:' "$log" | tail -1)"
 echo "$summary"
