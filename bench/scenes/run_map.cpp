@@ -19,6 +19,7 @@
 
 #include <sys/resource.h>
 
+#include "core/DataAssets.h"
 #include "core/DataGame.h"
 #include "core/GameInterfaces.h"
 #include "core/GameManager.h"
@@ -205,6 +206,21 @@ int main(int argc, char** argv) {
     }
     for (const char* name : {"Wave1/Map1", "Wave1/Map2"}) engine::Resources::RegisterTemplate(name, arena->build);
     engine::SceneManager::Get().Register("MainGame", BuildMainGameScene);
+    // The map is played as wave 1's maps 1 and 2: the character starts where a player starts on it (a wave
+    // map's own start from the wave table), not where wave 1's map 1 puts it, which on another map may be
+    // inside a wall or behind one, out of line with every target.
+    int wave = 0, level = 0;
+    if (std::sscanf(map.c_str(), "Wave%d/Map%d", &wave, &level) == 2) {
+        auto& waves = DataAssets::Waves()->waveInfos;
+        if (wave >= 1 && static_cast<size_t>(wave) <= waves.size() && level >= 0 &&
+            static_cast<size_t>(level) < waves[static_cast<size_t>(wave - 1)].playerPos.size()) {
+            const engine::Vector3 start = waves[static_cast<size_t>(wave - 1)].playerPos[static_cast<size_t>(level)];
+            for (size_t i : {1u, 2u}) waves[0].playerPos[i] = start;
+        } else {
+            std::fprintf(stderr, "run_map: '%s' is not in the wave table; the character starts as on Wave1/Map1\n",
+                         map.c_str());
+        }
+    }
 
     DataGame::WaveIdData(0);
     DataGame::LevelIdData(1);

@@ -9,6 +9,7 @@
 #include "core/DataAssets.h"
 #include "enemies/templates/EnemyTemplates.h"
 #include "menu/MenuScene.h"
+#include "menu/energy/DateTime.h"
 #include "perks/PerkModule.h"
 #include "platform/Entity.h"
 #include "services/AdlinkBridge.h"
@@ -138,6 +139,8 @@ std::string SetUpGame(engine::App& app, const engine::AppOptions& options, const
     sm.LoadImmediately(first);
     if (flags.tracePlayer) app.AddModule(std::make_unique<engine::PositionTrace>("Player", 0.25f));
     if (flags.autoplay) {
+        // A headless bot waits for energy as a player does, on a clock that moves with its frames.
+        if (options.headless) DateTime::FollowGameClock();
         engine::Entity* bot = sm.persistentScene().CreateEntity("AutoPlayer");
         auto* player = bot->AddComponent<AutoPlayer>();
         player->wavesToPlay = flags.autoplayWaves;

@@ -1,5 +1,7 @@
 #include "app/StartScene.h"
 
+#include "menu/DevStart.h"
+
 #include "core/CheckNetwork.h"
 #include "core/DataAssets.h"
 #include "core/DataGame.h"

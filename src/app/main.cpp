@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
     // A headless bot run is a simulation: a steady 60 frames per simulated second, however fast the
     // machine runs them.
     if (flags.autoplay && options.headless && options.fixedDt <= 0) options.fixedDt = 1.0f / 60.0f;
+    // The content check draws nothing: no window, and none of the graphics driver's own allocations.
+    if (flags.checkContent) options.headless = true;
 
     engine::PersistenceModule::Options persistOptions;
     persistOptions.dataDir = options.dataDir;

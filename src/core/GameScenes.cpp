@@ -5,6 +5,7 @@
 #include "core/DataAssets.h"
 #include "core/DataGame.h"
 #include "core/GameManager.h"
+#include "core/GameStorage.h"
 #include "platform/Debug.h"
 
 namespace {
@@ -35,6 +36,8 @@ const char* GameScenes::NextScene() {
         engine::Debug::LogError("No GameManager to read the interrupted run from; going to the menu");
         return kMenu;
     }
+    // Closed during a developer start: the menu puts the player's own wave back.
+    if (GameStorage::Prefs().HasKey(kDevStartKey)) return kMenu;
     if (hub->mapId < 1) return kMenu;
     // A level id at or past the wave's map count: the wave's last gate was passed but the game ended before
     // its completion panel settled the wave. There is no such map to resume (the run would stay black);

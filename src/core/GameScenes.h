@@ -16,6 +16,8 @@ public:
     static constexpr const char* kStart = "Start";
     static constexpr const char* kMenu = "MainMenu1";
     static constexpr const char* kRun = "MainGame";
+    // Stored while a developer start plays on a copy of the progress ("wave map explevel").
+    static constexpr const char* kDevStartKey = "devstartprogress";
 
     using Builder = std::function<void(engine::Scene&)>;
     // Steps run one per frame before a background load switches the scene in.

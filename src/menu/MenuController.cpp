@@ -12,6 +12,7 @@
 #include "core/GameStorage.h"
 #include "core/SaveGameControl.h"
 #include "core/Wallet.h"
+#include "menu/DevStart.h"
 #include "platform/Debug.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
@@ -69,6 +70,8 @@ void MenuController::Start() {
     if (bus.ListenerCount(EventID::UpgradePlayer) == 0) gameManager->RegisterManager();
 
     waveInfos = waveData->waveInfos;
+    // Back from a developer start: the player's own progress, before anything reads or resets it.
+    DevStart::Restore(gameManager);
     gameManager->gameState = GameState::LevelChose;
     if (audioManager) audioManager->PlayMainMenuBGM();
     ResetPerk();
@@ -396,6 +399,7 @@ engine::Routine MenuController::StartRun() {
 // ---- developer entries ----
 
 void MenuController::StartTestRun(int wave, int level, float delay) {
+    DevStart::Begin(gameManager);
     DataGame::WaveIdData(wave);
     DataGame::LevelIdData(level);
     StartRoutine(LoadRunLater(delay));
@@ -422,18 +426,25 @@ void MenuController::TestWave(int wave) {
     StartTestRun(wave, 1, 0);
 }
 
+void MenuController::TestBoss4() {
+    StartTestRun(4, 30, 0);
+}
+
 void MenuController::MapVideo1() {
+    DevStart::Begin(gameManager);
     GrantPerks(Record(), {&PlayerInfo::isDeathBlast, &PlayerInfo::isCrossShot});
     StartTestRun(0, 1, 0);
 }
 
 void MenuController::MapVideo2() {
+    DevStart::Begin(gameManager);
     GrantPerks(Record(), {&PlayerInfo::isDeathBlast, &PlayerInfo::isBackShot, &PlayerInfo::isCrossShot,
                           &PlayerInfo::isFlamethrower});
     StartTestRun(0, 2, 0);
 }
 
 void MenuController::MapVideo3() {
+    DevStart::Begin(gameManager);
     GrantPerks(Record(), {&PlayerInfo::isDeathBlast, &PlayerInfo::isBackShot, &PlayerInfo::isCrossShot,
                           &PlayerInfo::isPoisonShot});
     StartTestRun(0, 3, 0);
@@ -443,6 +454,7 @@ void MenuController::MapVideo3() {
 
 void MenuController::OnUpdateCoinPlus(int amount) {
     if (!gameManager) return;
+    if (amount > 0 && coinBurst) coinBurst();
     // The coins are credited as they arrive (with the claim's batch, when a claim sent them), so a
     // crash or a scene change during the count-up loses nothing; the count-up only shows them. One
     // already running takes the new coins into its target.

@@ -99,6 +99,8 @@ public:
     bool LoadOnce = false;
     // Asked before a run starts (the energy meter pays for the run); false keeps the player in the menu.
     std::function<bool()> playGate;
+    // Shows the coin burst flying to the counter; run whenever coins are credited in the menu.
+    std::function<void()> coinBurst;
 
     // Button actions.
     void OpenInventory();
@@ -124,6 +126,7 @@ public:
     void TestBoss3();
     // The first fight map of a wave (from 0), for the developer strip.
     void TestWave(int wave);
+    void TestBoss4();
     void MapVideo1();
     void MapVideo2();
     void MapVideo3();

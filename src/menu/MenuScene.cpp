@@ -10,6 +10,9 @@
 #include "menu/MenuArt.h"
 #include "menu/MenuController.h"
 #include "menu/SaveNotice.h"
+#include "menu/MenuCoinBurst.h"
+#include "menu/DevStart.h"
+#include "core/GameManager.h"
 #include "menu/PopUpCheckShardControl.h"
 #include "menu/energy/EnergyMeter.h"
 #include "menu/inventory/InventoryPanel.h"
@@ -179,7 +182,7 @@ void BuildSettingButton(Entity* mainPanel, MenuController* ctl, int wave) {
 }
 
 void BuildDevStrip(Entity* root, MenuController* ctl, int wave) {
-    Entity* strip = Element(root, "DevStrip", {0, 70}, {1500, 100}, {0.5f, 0});
+    Entity* strip = Element(root, "DevStrip", {0, 70}, {1740, 100}, {0.5f, 0});
     Framed(strip, MenuArt::CounterPill(wave), MenuArt::kPillBorder)->SetAlpha(0.85f);
     struct Entry {
         const char* label;
@@ -187,9 +190,10 @@ void BuildDevStrip(Entity* root, MenuController* ctl, int wave) {
     };
     const Entry entries[] = {
         {"BOSS 1", &MenuController::TestBoss1},  {"BOSS 2", &MenuController::TestBoss2},
-        {"BOSS 3", &MenuController::TestBoss3},  {"VIDEO 1", &MenuController::MapVideo1},
-        {"VIDEO 2", &MenuController::MapVideo2}, {"VIDEO 3", &MenuController::MapVideo3}};
-    float x = -610;
+        {"BOSS 3", &MenuController::TestBoss3},  {"BOSS 4", &MenuController::TestBoss4},
+        {"VIDEO 1", &MenuController::MapVideo1}, {"VIDEO 2", &MenuController::MapVideo2},
+        {"VIDEO 3", &MenuController::MapVideo3}};
+    float x = -732;
     for (const Entry& e : entries) {
         Entity* b = Element(strip, e.label, {x, 0}, {220, 80});
         Framed(b, MenuArt::ButtonPill(wave), MenuArt::kPillBorder);
@@ -272,6 +276,8 @@ void BuildLoadPanel(Entity* root, MenuController* ctl, int wave) {
 
 MenuController* BuildMenuScene(engine::Scene& scene, bool devStrip) {
     engine::Scene::Batch batch(scene);
+    // Back from a developer start: the menu is built in the colours of the player's own wave.
+    DevStart::Restore(GameManager::Instance);
     const int wave = DataGame::WaveIdData();
     BuildBackground(scene, wave);
 
@@ -305,6 +311,7 @@ MenuController* BuildMenuScene(engine::Scene& scene, bool devStrip) {
     BuildRewardPanels(root, mainPanel, ctl, wave);
     BuildEnergyMeter(root, ctl);
     BuildShardHint(root, ctl, wave);
+    BuildCoinBurst(root, ctl);
 
     Entity* fade = Element(root, "FadeImg", {}, {});
     fade->GetComponent<engine::RectTransform>()->StretchToParent();

@@ -162,6 +162,33 @@ TEST_F(MenuTest, CoinsAreCreditedOnceAtOnceAndCountUpInStepsByAmount) {
     }
 }
 
+// Coins credited in the menu (a claim, the daily reward) burst out in the middle of the screen and fly
+// to the coin counter, then go; an amount of nothing shows no burst.
+TEST_F(MenuTest, CreditedCoinsBurstAndFlyToTheCounter) {
+    OpenMenu();
+    auto flying = [this] {
+        int n = 0;
+        for (const auto& e : scene().entities())
+            n += e->name().rfind("CoinFlyCoin", 0) == 0 && e->activeInHierarchy();
+        return n;
+    };
+    Post(EventID::UpdateCoinPlusTxt, 0);
+    StepFrames(2);
+    EXPECT_EQ(scene().Find("MenuCanvas/CoinFly"), nullptr);
+    Post(EventID::UpdateCoinPlusTxt, 150);
+    StepSeconds(1.0f);
+    ASSERT_NE(scene().Find("MenuCanvas/CoinFly"), nullptr);
+    EXPECT_EQ(flying(), 9);
+    StepSeconds(0.6f + 9 * 0.1f + 0.35f);  // the hold, then every coin's flight
+    const engine::Vector2 counter = scene().Find("MenuCanvas/CoinFlyEnd")->GetComponent<engine::RectTransform>()->anchoredPosition();
+    for (const auto& e : scene().entities())
+        if (e->name().rfind("CoinFlyCoin", 0) == 0 && e->activeInHierarchy())
+            EXPECT_EQ(e->GetComponent<engine::RectTransform>()->anchoredPosition(), counter);
+    StepSeconds(0.5f);
+    EXPECT_EQ(scene().Find("MenuCanvas/CoinFly"), nullptr);
+    EXPECT_EQ(flying(), 0);
+}
+
 TEST_F(MenuTest, OverlappingCoinEventsAndLeavingTheMenuCreditEveryAmountOnce) {
     DataGame::CoinData(100);
     OpenMenu();
@@ -377,6 +404,7 @@ TEST_F(MenuTest, DeveloperEntriesStoreTheirMapAndLoadTheRun) {
     const Case cases[] = {
         {"TestBoss1", &MenuController::TestBoss1, 0, 24, false, false, false, false, false},
         {"TestBoss3", &MenuController::TestBoss3, 3, 30, false, false, false, false, false},
+        {"TestBoss4", &MenuController::TestBoss4, 4, 30, false, false, false, false, false},
         {"MapVideo1", &MenuController::MapVideo1, 0, 1, true, true, false, false, false},
         {"MapVideo2", &MenuController::MapVideo2, 0, 2, true, true, true, true, false},
         {"MapVideo3", &MenuController::MapVideo3, 0, 3, true, true, true, false, true},
@@ -402,6 +430,42 @@ TEST_F(MenuTest, DeveloperEntriesStoreTheirMapAndLoadTheRun) {
         }
         EXPECT_EQ(Active(), GameScenes::kRun);
         EXPECT_EQ(runBuilt, 1);
+    }
+}
+
+// A boss from the strip and back: the player's wave, map, experience level, record and missions are as
+// they were, and no energy went. Closing the game during such a run starts it in the menu, on the
+// player's own wave.
+TEST_F(MenuTest, DeveloperStartsPlayOnACopyOfTheProgress) {
+    for (bool closedDuringTheRun : {false, true}) {
+        SCOPED_TRACE(closedDuringTheRun ? "closed during the run" : "back to the menu");
+        DataGame::WaveIdData(1);
+        DataGame::EnergyData(25);
+        OpenMenu(true);
+        PlayerInfo& r = hub->playerData->playerInfos[0];
+        const int missionCount = hub->playerData->rewards[0].amountMissions[1];
+        engine::Entity* boss = scene().Find("MenuCanvas/DevStrip/BOSS 4");
+        ASSERT_NE(boss, nullptr);
+        boss->GetComponent<engine::Button>()->onClick.Invoke();
+        StepFrames(2);
+        ASSERT_EQ(Active(), GameScenes::kRun);
+        EXPECT_EQ(DataGame::WaveIdData(), 4);
+        EXPECT_EQ(DataGame::LevelIdData(), 30);
+        // What the run changes: experience levels, perks, a mission counted at a gate.
+        DataGame::ExpLevelidData(3);
+        r.isBackShot = true;
+        hub->playerData->rewards[0].amountMissions[1] = missionCount + 1;
+        hub->mapId = 30;
+        if (closedDuringTheRun) EXPECT_STREQ(GameScenes::NextScene(), GameScenes::kMenu);
+
+        OpenMenu(true);
+        EXPECT_EQ(DataGame::WaveIdData(), 1);
+        EXPECT_EQ(DataGame::LevelIdData(), 0);
+        EXPECT_EQ(DataGame::ExpLevelidData(), 0);
+        EXPECT_EQ(Text(menu->waveTxt), "Wave 2");
+        EXPECT_EQ(hub->playerData->rewards[0].amountMissions[1], missionCount);
+        EXPECT_FALSE(hub->playerInfo->isBackShot);
+        EXPECT_EQ(DataGame::EnergyData(), 25);
     }
 }
 

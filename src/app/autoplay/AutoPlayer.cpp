@@ -21,6 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiText.h"
 #include "menu/MenuController.h"
+#include "menu/energy/EnergyController2.h"
 #include "player/Player.h"
 #include "run/GameController.h"
 #include "core/RunCharacter.h"
@@ -84,13 +85,24 @@ void AutoPlayer::OnDestroy() {
 }
 
 std::string AutoPlayer::SummaryLine() const {
-    char line[256];
-    std::snprintf(line, sizeof line,
-                  "run summary: frames=%d sim_s=%.1f maps_won=%d deaths=%d wave=%d level=%d coins=%d "
-                  "missions_claimed=%d upgrades=%d crafted=%d",
-                  engine::Time::frameCount, engine::Time::time, mapsWon, deaths, DataGame::WaveIdData(),
-                  DataGame::LevelIdData(), DataGame::CoinData(), missionsClaimed, upgrades, crafted);
+    std::string line = fmt::format(
+        "run summary: frames={} sim_s={:.1f} maps_won={} deaths={} wave={} level={} coins={} missions_claimed={} "
+        "upgrades={} crafted={} revives={} energy_wait_s={:.0f}",
+        engine::Time::frameCount, engine::Time::time, mapsWon, deaths, DataGame::WaveIdData(), DataGame::LevelIdData(),
+        DataGame::CoinData(), missionsClaimed, upgrades, crafted, revives, energyWaitSeconds);
+    for (size_t i = 0; i < perWave.size(); ++i) {
+        const WaveFigures& w = perWave[i];
+        if (w.runs == 0) continue;
+        line += fmt::format(" w{}=runs:{},deaths:{},revives:{},s:{:.0f},done:{}", i + 1, w.runs, w.deaths, w.revives,
+                            w.seconds, w.done ? 1 : 0);
+    }
     return line;
+}
+
+AutoPlayer::WaveFigures& AutoPlayer::RunWave() {
+    const size_t i = static_cast<size_t>(runWave_ < 0 ? 0 : runWave_);
+    if (perWave.size() <= i) perWave.resize(i + 1);
+    return perWave[i];
 }
 
 std::string AutoPlayer::LastSummary() { return Instance ? Instance->SummaryLine() : lastSummary_; }
@@ -146,10 +158,13 @@ void AutoPlayer::TrackRun() {
                            engine::SceneManager::Get().GetActiveScene()->name());
         if (hub->gameState == GameState::Lose) {
             ++deaths;
+            ++RunWave().deaths;
             engine::Debug::Log("autoplay: defeat on wave " + std::to_string(DataGame::WaveIdData() + 1) + " map " +
                                std::to_string(DataGame::LevelIdData()) + " (" + std::to_string(deaths) + " so far)");
         }
         if (lastState_ == static_cast<int>(GameState::Lose) && hub->gameState == GameState::Playing && InRun()) {
+            ++revives;
+            ++RunWave().revives;
             Player* p = Player::Instance;
             engine::Debug::Log(p ? fmt::format("autoplay: revived with health {:.0f} of {:.0f}", p->playerCurrentHealth,
                                                p->MaxHealth())
@@ -224,6 +239,20 @@ void AutoPlayer::TapInMenu() {
     }
     engine::Button* b = nullptr;
     if (startButton.empty()) {
+        // Play refuses a run below its energy: wait in the menu, as a player would, for the meter to refill.
+        const int energy = DataGame::EnergyData();
+        if (energy < EnergyController2::kRunCost) {
+            if (!waitingForEnergy_)
+                engine::Debug::Log(fmt::format("autoplay: waiting for energy ({} of the {} a run takes)", energy,
+                                               EnergyController2::kRunCost));
+            waitingForEnergy_ = true;
+            energyWaitSeconds += engine::Time::unscaledDeltaTime;
+            return;
+        }
+        if (waitingForEnergy_)
+            engine::Debug::Log(fmt::format("autoplay: energy {} after {:.0f} s of waiting in all", energy,
+                                           energyWaitSeconds));
+        waitingForEnergy_ = false;
         b = MenuErrands::Tappable(menu->btnPlay.get());
     } else {
         b = FindButtonNamed(startButton);
@@ -247,6 +276,11 @@ void AutoPlayer::Update() {
         menuLogged_ = false;
         runLogged_ = false;
     }
+    if (!menu && inMenu_ && InRun()) {
+        runWave_ = DataGame::WaveIdData();
+        ++RunWave().runs;
+    }
+    if (!menu && InRun() && runWave_ >= 0) RunWave().seconds += engine::Time::unscaledDeltaTime;
     inMenu_ = menu;
     if (menu) {
         errands_.Observe(missionsClaimed, upgrades, crafted);
@@ -263,6 +297,7 @@ void AutoPlayer::Update() {
         if (complete && complete->finished()) {
             waveCounted_ = true;
             ++wavesDone;
+            RunWave().done = true;
             ++mapsWon;  // the wave's last gate led to the completion panel, not to another map
             engine::Debug::Log("autoplay: wave complete at frame " + std::to_string(engine::Time::frameCount) +
                                "; the stored wave is now " + std::to_string(DataGame::WaveIdData() + 1));

@@ -33,12 +33,25 @@ public:
     int missionsClaimed = 0;
     int upgrades = 0;
     int crafted = 0;
+    int revives = 0;
+    float energyWaitSeconds = 0;  // menu seconds spent waiting for a run's energy
+
+    // What each wave took, by the wave a run was started on (index 0: wave 1).
+    struct WaveFigures {
+        int runs = 0;
+        int deaths = 0;
+        int revives = 0;
+        float seconds = 0;  // unscaled seconds in its runs, perk rolls and panels included
+        bool done = false;
+    };
+    std::vector<WaveFigures> perWave;
 
     // Buttons the bot presses when they are on screen, most important first. Names are entity names.
     std::vector<std::string> tapOrder;
 
     // "run summary: frames=F sim_s=S maps_won=M deaths=D wave=W level=L coins=C missions_claimed=K
-    // upgrades=U crafted=C"
+    // upgrades=U crafted=C revives=R energy_wait_s=E" and, per wave played, " wN=runs:R,deaths:D,
+    // revives:V,s:S,done:0|1"
     std::string SummaryLine() const;
     // The line as it stood when the bot was last alive (the program's scenes end before its exit).
     static std::string LastSummary();
@@ -68,6 +81,10 @@ private:
     bool finishing_ = false;
     bool waveCounted_ = false;  // this run's completion panel has been counted
     bool wavesComplete_ = false;
+    int runWave_ = -1;         // the stored wave when this run left the menu
+    bool waitingForEnergy_ = false;
+
+    WaveFigures& RunWave();
 
     static inline std::string lastSummary_;
     engine::Button* NextButton() const;

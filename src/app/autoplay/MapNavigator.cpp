@@ -13,12 +13,19 @@ using engine::Vector2;
 namespace {
 // One-way platforms (the loader tags them and gives them an effector) never block from below.
 bool PassThrough(const engine::Collider2D* c) { return c->usedByEffector(); }
+
+uint64_t Key(int a, int b) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+}
+
+constexpr float kFailedJumpCost = 25.0f;  // about a walk across the whole map
 }  // namespace
 
 int MapNavigator::Build(const engine::Rect& area, int groundMask) {
     nodes_.clear();
     byColumn_.clear();
     links_.clear();
+    failures_.clear();
     area_ = area;
     mask_ = groundMask;
     int columns = std::max(1, static_cast<int>(area.width / kColumn));
@@ -53,13 +60,30 @@ bool MapNavigator::ArcClear(Vector2 from, Vector2 to) const {
     float apex = std::max(a.y, b.y) + 0.6f;
     Vector2 mid{(a.x + b.x) / 2, apex};
     constexpr int kSamples = 7;
-    for (int i = 1; i < kSamples; ++i) {
+    Vector2 prevFeet = from;
+    for (int i = 1; i <= kSamples; ++i) {
         float t = static_cast<float>(i) / kSamples;
         float u = 1 - t;
         Vector2 p = a * (u * u) + mid * (2 * u * t) + b * (t * t);
-        if (Solid(p, 0.25f)) return false;
+        if (i < kSamples && Solid(p, 0.25f)) return false;
+        // Coming down, the feet land on any platform they meet: a one-way platform is only passed from
+        // below (the character cannot drop through one it stands on).
+        Vector2 feet{p.x, p.y - 0.55f};
+        if (i == kSamples) feet.y = to.y + 0.05f;  // the landing surface itself does not count
+        if (feet.y < prevFeet.y && LandsOnPlatform(prevFeet, feet)) return false;
+        prevFeet = feet;
     }
     return true;
+}
+
+bool MapNavigator::LandsOnPlatform(Vector2 from, Vector2 to) const {
+    Vector2 d = to - from;
+    float length = d.magnitude();
+    if (length < 1e-4f) return false;
+    engine::Physics2D::RaycastAll(from, d / length, landHits_, length, mask_);
+    for (const engine::RaycastHit2D& hit : landHits_)
+        if (hit.collider && !hit.isTrigger && PassThrough(hit.collider) && hit.normal.y > 0.5f) return true;
+    return false;
 }
 
 MapNavigator::Link MapNavigator::Compute(int a, int b) const {
@@ -79,8 +103,17 @@ MapNavigator::Link MapNavigator::Compute(int a, int b) const {
     return ArcClear(na.point, nb.point) ? Link::Jump : Link::None;
 }
 
+void MapNavigator::MarkFailed(int a, int b) {
+    if (a >= 0 && b >= 0) ++failures_[Key(a, b)];
+}
+
+int MapNavigator::Failures(int a, int b) const {
+    auto it = failures_.find(Key(a, b));
+    return it == failures_.end() ? 0 : it->second;
+}
+
 MapNavigator::Link MapNavigator::LinkBetween(int a, int b) {
-    uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+    const uint64_t key = Key(a, b);
     auto it = links_.find(key);
     if (it != links_.end()) return it->second;
     Link l = Compute(a, b);
@@ -124,6 +157,7 @@ bool MapNavigator::Path(int from, int to, std::vector<int>& out) {
             // straight up through a one-way platform is the surest.
             float across = std::fabs(nodes_[static_cast<size_t>(m)].point.x - nodes_[static_cast<size_t>(n)].point.x);
             float step = l == Link::Walk ? d : d + 1.5f + 2.0f * across;
+            if (l == Link::Jump && !failures_.empty()) step += kFailedJumpCost * static_cast<float>(Failures(n, m));
             if (c + step < cost[static_cast<size_t>(m)]) {
                 cost[static_cast<size_t>(m)] = c + step;
                 prev[static_cast<size_t>(m)] = n;

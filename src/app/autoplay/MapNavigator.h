@@ -46,6 +46,10 @@ public:
     // The cheapest chain of nodes from a to b (both included); false when b cannot be reached.
     bool Path(int from, int to, std::vector<int>& out);
     Link LinkBetween(int a, int b);
+    // A jump from a to b that came down elsewhere: every failure makes the planner pay more for it, so it
+    // tries another way before the same jump again (until the graph is built anew).
+    void MarkFailed(int a, int b);
+    int Failures(int a, int b) const;
 
 private:
     std::vector<Node> nodes_;
@@ -53,11 +57,14 @@ private:
     engine::Rect area_;
     int mask_ = 0;
     std::unordered_map<uint64_t, Link> links_;
+    std::unordered_map<uint64_t, int> failures_;
     std::vector<engine::RaycastHit2D> hits_;
     mutable std::vector<engine::Collider2D*> found_;
+    mutable std::vector<engine::RaycastHit2D> landHits_;
 
     bool Solid(engine::Vector2 p, float radius) const;
     bool ArcClear(engine::Vector2 from, engine::Vector2 to) const;
+    bool LandsOnPlatform(engine::Vector2 from, engine::Vector2 to) const;
     Link Compute(int a, int b) const;
     void Neighbours(int a, std::vector<int>& out) const;
 };

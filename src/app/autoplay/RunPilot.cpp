@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "core/GameManager.h"
+#include "platform/Debug.h"
 #include "platform/Scene.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
@@ -89,6 +92,7 @@ bool RunPilot::EnsureGraph() {
         if (hi.x - lo.x > 1 && hi.y - lo.y > 1) area = engine::Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
     }
     nav_.Build(area, 1 << MapLayers::kGround);
+    jumpFrom_ = jumpTo_ = -1;
     path_.clear();
     goalNode_ = -1;
     replanIn_ = 0;
@@ -97,6 +101,7 @@ bool RunPilot::EnsureGraph() {
 
 void RunPilot::ChooseGoal() {
     Vector2 feet = Feet();
+    goalName_ = "gate";
     GameManager* hub = GameManager::Instance;
     bool cleared = hub && hub->gameState == GameState::Win;
     engine::Scene* scene = engine::SceneManager::Get().GetActiveScene();
@@ -105,6 +110,7 @@ void RunPilot::ChooseGoal() {
         if (engine::Entity* e = NearestEnemy(feet)) {
             engine::Vector3 p = e->transform().position();
             goal_ = {p.x, p.y};
+            goalName_ = e->transform().parent() ? e->transform().parent()->entity()->name() : e->name();
             return;
         }
     }
@@ -112,6 +118,7 @@ void RunPilot::ChooseGoal() {
         if (engine::Entity* angel = scene->FindWithTag("Angel"); angel && angel->activeInHierarchy()) {
             engine::Vector3 p = angel->transform().position();
             goal_ = {p.x, p.y};
+            goalName_ = "angel";
             return;
         }
     }
@@ -165,6 +172,10 @@ void RunPilot::Step(float dt) {
         goal_ = wanderGoal_;
     } else if (sameGoalFor_ > kWanderAfter && nav_.nodeCount() > 0) {
         wanderGoal_ = nav_.node(engine::Random::Range(0, nav_.nodeCount())).point;
+        engine::Debug::Log(fmt::format("autoplay: no change for {:.0f} s on goal {} ({:.1f}, {:.1f}) from ({:.1f}, "
+                                       "{:.1f}), {} enemies left, game state {}; wandering to ({:.1f}, {:.1f})",
+                                       kWanderAfter, goalName_, goal_.x, goal_.y, feet.x, feet.y, enemies,
+                                       static_cast<int>(hub->gameState), wanderGoal_.x, wanderGoal_.y));
         wanderFor_ = kWanderFor;
         sameGoalFor_ = 0;
         goal_ = wanderGoal_;
@@ -189,6 +200,29 @@ void RunPilot::Step(float dt) {
                 sinceProgress_ = 0;
                 return;
             }
+        }
+    }
+
+    // A graph jump that came down short, on a lower surface than meant: plan round it. Judged once the
+    // feet have stood still on something for a moment (a body going up through a one-way platform
+    // touches it on the way).
+    if (jumpTo_ >= 0) {
+        if (!grounded) {
+            jumpAirborne_ = true;
+            jumpLanded_ = 0;
+        } else if (!jumpAirborne_) {
+            if ((jumpPressedFor_ += dt) > 0.4f) jumpFrom_ = jumpTo_ = -1;  // it never left the ground
+        } else if ((jumpLanded_ += dt) >= 0.25f) {
+            const int landed = nav_.NodeUnder(feet);
+            const Vector2 meant = nav_.node(jumpTo_).point;
+            if (landed >= 0 && nav_.node(landed).point.y < meant.y - 0.6f) {
+                nav_.MarkFailed(jumpFrom_, jumpTo_);
+                engine::Debug::Log(fmt::format("autoplay: the jump from ({:.1f}, {:.1f}) to ({:.1f}, {:.1f}) came down at "
+                                               "({:.1f}, {:.1f}); {} failed so far",
+                                               nav_.node(jumpFrom_).point.x, nav_.node(jumpFrom_).point.y, meant.x,
+                                               meant.y, feet.x, feet.y, nav_.Failures(jumpFrom_, jumpTo_)));
+            }
+            jumpFrom_ = jumpTo_ = -1;
         }
     }
 
@@ -232,6 +266,12 @@ void RunPilot::Step(float dt) {
             } else if (std::fabs(feet.x - a.x) <= kArrive * 1.5f) {
                 jump = !longJump || speed >= 3.0f;
                 dir = towards;
+                if (jump) {
+                    jumpFrom_ = from;
+                    jumpTo_ = to;
+                    jumpPressedFor_ = 0;
+                    jumpAirborne_ = false;
+                }
             } else {
                 dir = a.x > feet.x ? 1.0f : -1.0f;
             }

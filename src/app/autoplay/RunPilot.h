@@ -3,6 +3,7 @@
 // on-screen joystick feeds and the "Jump" button. It fights (stays where the character's own aim sees an
 // enemy, backs off when one comes close), walks to enemies it cannot see, and heads for the gate once the
 // map is cleared, planning over MapNavigator's surface graph. Rebuilds its graph when a new map appears.
+#include <string>
 #include <vector>
 
 #include "platform/Entity.h"
@@ -29,6 +30,7 @@ private:
     std::vector<int> path_;
     size_t next_ = 0;                 // index in path_ of the node being reached
     engine::Vector2 goal_;
+    std::string goalName_;  // what the goal is, for the log
     int goalNode_ = -1;
     float replanIn_ = 0;
     float jumpHeld_ = 0;
@@ -43,6 +45,10 @@ private:
     float sameGoalFor_ = 0;
     float wanderFor_ = 0;
     engine::Vector2 wanderGoal_;
+    int jumpFrom_ = -1, jumpTo_ = -1;  // the graph jump under way
+    float jumpPressedFor_ = 0;
+    bool jumpAirborne_ = false;
+    float jumpLanded_ = 0;
 
     bool EnsureGraph();
     void ChooseGoal();

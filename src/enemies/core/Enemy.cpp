@@ -19,11 +19,14 @@
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/ai/PatternEmitter.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/ui/ProgressBar.h"
 #include "player/DamageModel.h"
 #include "player/Player.h"
 #include "player/bullets/ChainShot.h"
+#include "core/MapLayers.h"
 #include "services/AudioManager.h"
 
 using engine::Vector3;
@@ -52,6 +55,17 @@ constexpr float kFlashAlpha = 0.7f;
 constexpr float kFlashSeconds = 0.1f;
 constexpr float kDeathFxSeconds = 1;
 constexpr float kFireFxSeconds = 1;
+
+// Where a hatchling set `dx` beside the brood comes out: there, or just short of a wall or pillar that
+// stands nearer. Inside solid ground it could never be shot and the map could never be cleared.
+Vector3 HatchSpot(Vector3 at, float dx) {
+    constexpr float kClearance = 0.45f;  // a hatchling's half width and a little more
+    const float dir = dx > 0 ? 1.0f : -1.0f;
+    const engine::RaycastHit2D hit = engine::Physics2D::Raycast(engine::Vector2{at.x, at.y}, engine::Vector2{dir, 0},
+                                                                std::fabs(dx), 1 << MapLayers::kGround);
+    if (!hit || hit.isTrigger || hit.collider->usedByEffector()) return at + Vector3{dx, 0, 0};
+    return at + Vector3{dir * std::max(0.0f, hit.distance - kClearance), 0, 0};
+}
 
 }  // namespace
 
@@ -320,8 +334,8 @@ void Enemy::Removal() {
     }
     SpawnCoinDrop();
     if (EnemyCanSpawnEnemy && enemykid) {
-        engine::Entity* left = engine::PoolTake(enemykid, at - Vector3{kChildOffset, 0, 0});
-        engine::Entity* right = engine::PoolTake(enemykid, at + Vector3{kChildOffset, 0, 0});
+        engine::Entity* left = engine::PoolTake(enemykid, HatchSpot(at, -kChildOffset));
+        engine::Entity* right = engine::PoolTake(enemykid, HatchSpot(at, kChildOffset));
         Enemy* first = left ? left->GetComponent<Enemy>() : nullptr;
         if (first && first->skeletonAnimation) {
             first->skeletonAnimation->timeScale = kChildTimeScale;

@@ -4,11 +4,26 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/Time.h"
+
 namespace {
 
 std::optional<DateTime>& FixedNow() {
     static std::optional<DateTime> fixed;
     return fixed;
+}
+
+// The device time when the clock was put on the game's frames, and the frame then. Counted in frames of
+// the fixed step rather than summed seconds, which a float would blur over hours of play.
+struct GameClock {
+    bool on = false;
+    int64_t deviceStart = 0;
+    int frameStart = 0;
+};
+
+GameClock& TheGameClock() {
+    static GameClock clock;
+    return clock;
 }
 
 // Days from 1970-01-01 of a proleptic Gregorian date.
@@ -48,6 +63,20 @@ DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute,
 
 DateTime DateTime::Now() {
     if (FixedNow()) return *FixedNow();
+    if (const GameClock& g = TheGameClock(); g.on)
+        return DateTime(g.deviceStart + static_cast<int64_t>(static_cast<double>(engine::Time::frameCount - g.frameStart) *
+                                                             static_cast<double>(engine::Time::unscaledDeltaTime)));
+    return DeviceNow();
+}
+
+void DateTime::FollowGameClock(bool on) {
+    GameClock& g = TheGameClock();
+    g.deviceStart = DeviceNow().seconds();
+    g.frameStart = engine::Time::frameCount;
+    g.on = on;
+}
+
+DateTime DateTime::DeviceNow() {
     const std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);

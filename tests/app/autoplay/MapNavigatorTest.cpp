@@ -2,6 +2,8 @@
 // can never reach, and that a one-way platform is entered from below while a solid one is not.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/PlatformEffector2D.h"
 #include "core/MapLayers.h"
@@ -69,6 +71,18 @@ TEST_F(MapNavigatorTest, OneWayPlatformFromBelowButNotASolidOneUnderACeiling) {
     EXPECT_TRUE(Reach({-14, -6}, {-8, -5}));
     // The solid shelf can only be reached by jumping round its end, and the roof leaves no arc for that.
     EXPECT_FALSE(Reach({-14, -6}, {8, -5}));
+}
+
+TEST_F(MapNavigatorTest, OneWayPlatformHoldsTheFeetFromAboveSoTheWayDownIsOffItsEnd) {
+    Block("OneWay", {0, -4.25f}, {5, 0.5f}, true);  // top at -4: 3 over the floor, from x -2.5 to 2.5
+    Build();
+    ASSERT_TRUE(Reach({0.75f, -3.5f}, {0.75f, -6.5f}));
+    bool offTheEnd = false;
+    for (size_t i = 1; i < path.size(); ++i) {
+        const engine::Vector2 a = nav.node(path[i - 1]).point, b = nav.node(path[i]).point;
+        if (a.y > -4.5f && b.y < -6.5f) offTheEnd = std::fabs(a.x) > 2.0f;  // the step down from the platform
+    }
+    EXPECT_TRUE(offTheEnd) << "the path drops through the platform it stands on";
 }
 
 }  // namespace

@@ -309,3 +309,24 @@ TEST_F(EnergyMenuTest, RecoverTimerIsOneForTheProcessAndCountsOnlyBelowFull) {
 }
 
 }  // namespace
+
+namespace {
+
+// A headless bot run's clock: every frame counts its step, however fast the frames are computed, so a
+// meter below a run's price refills within the frames a player would wait.
+TEST_F(EnergyTest, OnTheGameClockTheMeterRefillsWithTheFrames) {
+    DateTime::SetNow(std::nullopt);
+    DateTime::FollowGameClock();
+    const DateTime start = DateTime::Now();
+    Store(3, start.AddSeconds(30), start);
+    EnergyController2* m = Meter(30);
+    EXPECT_EQ(m->currentEnergy, 3);
+    StepSeconds(31.5f);  // 1890 frames of 1/60 s: past the point due at 30 s
+    EXPECT_EQ(DateTime::Now() - start, 31);
+    EXPECT_EQ(DataGame::EnergyData(), 4);
+    StepSeconds(30.0f);
+    EXPECT_EQ(DataGame::EnergyData(), 5);
+    DateTime::FollowGameClock(false);
+}
+
+}  // namespace
