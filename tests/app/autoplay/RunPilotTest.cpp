@@ -6,6 +6,7 @@
 #include <string>
 #include <fmt/format.h>
 #include <cstdlib>
+#include "player/DamageModel.h"
 #include "player/PlayerVelocity.h"
 
 #include "core/DataGame.h"
@@ -83,7 +84,7 @@ TEST_P(RunPilotTest, ClearsTheMapAndLeavesThroughTheGate) {
     }
     Player::Instance->transform()->SetPosition({s.character.x, s.character.y, 0});
     StepFrames(1);
-    ASSERT_GT(gc->EnemiesAmount, 0);
+    ASSERT_GT(gc->run().enemiesAmount, 0);
 
     engine::SceneManager::Get().persistentScene().CreateEntity("Pilot")->AddComponent<PilotDriver>();
     auto* drv = engine::SceneManager::Get().persistentScene().FindObjectOfType<PilotDriver>();
@@ -99,7 +100,7 @@ TEST_P(RunPilotTest, ClearsTheMapAndLeavesThroughTheGate) {
         }
     }
     const engine::Vector3 at = Player::Instance ? Player::Instance->transform()->position() : engine::Vector3{};
-    EXPECT_LE(gc->EnemiesAmount, 0) << "the character ended at (" << at.x << ", " << at.y << ")";
+    EXPECT_LE(gc->run().enemiesAmount, 0) << "the character ended at (" << at.x << ", " << at.y << ")";
     EXPECT_EQ(DataGame::LevelIdData(), s.level + 1)
         << "the gate was not passed; the character ended at (" << at.x << ", " << at.y << ")";
 }
@@ -120,7 +121,7 @@ TEST_F(RunPilotTest, HatchlingsOfABroodDyingAgainstAPillarComeOutBesideIt) {
     engine::SceneManager::Get().LoadScene("MainGame");
     StepFrames(2);
     ASSERT_NE(GameController::Instance, nullptr);
-    GameController::Instance->baseDamage = 0;  // the character's shots leave the hatchlings be
+    DamageModel::SetBaseDamage(GameController::Instance->run().stats, 0);  // the character's shots leave the hatchlings be
     constexpr float kPillarRight = 2.5f;        // the pillar spans x -0.5 to 2.5 from the floor up
     engine::Entity* brood = engine::Instantiate("Enemy/Brood", {kPillarRight + 0.6f, -7.45f, 0});
     StepFrames(1);
