@@ -1,6 +1,6 @@
 #include "menu/MenuCoinBurst.h"
 
-#include "enemies/core/CoinFly.h"
+#include "menu/CoinFly.h"
 #include "menu/MenuArt.h"
 #include "menu/MenuController.h"
 #include "platform/Entity.h"

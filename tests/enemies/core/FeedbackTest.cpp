@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "enemies/core/CoinFly.h"
+#include "menu/CoinFly.h"
 #include "enemies/core/EnemyFixture.h"
 #include "enemies/core/ItemDrop.h"
 #include "enemies/feedback/FloatingHPController.h"

@@ -1,4 +1,4 @@
-#include "enemies/core/CoinFly.h"
+#include "menu/CoinFly.h"
 
 #include "menu/MenuController.h"
 #include "platform/ObjectPool.h"
