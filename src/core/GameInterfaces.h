@@ -25,7 +25,7 @@ public:
 class IMoving {
 public:
     virtual ~IMoving() = default;
-    virtual void Frezzed(float freezeTime) = 0;
+    virtual void FreezeFor(float freezeTime) = 0;
 };
 
 // Damage from the flamethrower's cone.

@@ -1,5 +1,5 @@
 #pragma once
-// Marks a swipe area in the layout; the swiping itself is done by SwipeChose on the same chooser.
+// Marks a swipe area in the layout; the swiping itself is done by SnapScroller on the same chooser.
 #include "platform/Component.h"
 
 class SwipeController : public engine::Component {

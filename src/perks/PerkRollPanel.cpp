@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/DataGame.h"
-#include "perks/ChoseBuff.h"
+#include "perks/PerkCard.h"
 #include "perks/PerkArt.h"
 #include "perks/ReelClip.h"
 #include "perks/SlotMachineController.h"
@@ -52,7 +52,7 @@ Entity* BuildCard(Entity* strip, SlotMachineController* ctl, int reel, int k) {
     auto* button = card->AddComponent<engine::Button>();
     // Keys and pads start on the middle reel's card.
     if (reel == 1) engine::MarkPrimary(card);
-    auto* cb = card->AddComponent<ChoseBuff>();
+    auto* cb = card->AddComponent<PerkCard>();
     cb->slotMachineC = ctl;
     cb->rectT = Rect(card);
     cb->button = button;
@@ -93,7 +93,7 @@ SlotMachineController* BuildPerkRollPanel(Entity* canvas) {
     hl->SetSprite(PerkArt::Highlight());
     hl->raycastTarget = false;
     highlight->SetActive(false);
-    ctl->ParticalCard = Rect(highlight);
+    ctl->particleCard = Rect(highlight);
 
     for (int r = 0; r < kReelCount; ++r) {
         Entity* column = engine::CreateUiElement(reels, "Column" + std::to_string(r),

@@ -274,7 +274,7 @@ void SlotMachineController::RestoreLayout() {
         }
         UpdateCardVisibility(r);
     }
-    if (ParticalCard) ParticalCard->entity()->SetActive(false);
+    if (particleCard) particleCard->entity()->SetActive(false);
     if (rerollBtn) rerollBtn->entity()->SetActive(true);
     for (engine::UiText* t : texts)
         if (t) t->transform()->SetLocalScale({0, 1, 1});

@@ -1,7 +1,7 @@
 #pragma once
 // The perk roll: three reels of 13 cards scroll, stop one after the other (0.1 s apart, 4 s after the
 // last one started) on three different perks, and show each perk's line under its reel. One paid
-// re-spin per roll. The cards' ChoseBuff components run the choice.
+// re-spin per roll. The cards' PerkCard components run the choice.
 #include <string>
 #include <vector>
 
@@ -20,7 +20,7 @@ class GameManager;
 class AudioManager;
 
 // A card the reels deal a perk onto: it shows the perk and remembers the reel it was drawn on. The
-// roll's cards (ChoseBuff) implement it and run the choice themselves, so the reels need not know them.
+// roll's cards (PerkCard) implement it and run the choice themselves, so the reels need not know them.
 class IPerkCard {
 public:
     virtual ~IPerkCard() = default;
@@ -38,7 +38,7 @@ public:
     std::vector<engine::RectTransform*> borders;
     std::vector<engine::RectTransform*> holderB;
     std::vector<int> ListRandomPosOnly;
-    engine::RectTransform* ParticalCard = nullptr;
+    engine::RectTransform* particleCard = nullptr;
     std::vector<engine::RectTransform*> slotRects;
     bool isSpin = true;
     int numItems = kReelCards;

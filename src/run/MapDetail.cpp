@@ -9,12 +9,12 @@
 void MapDetail::Awake() {
     audioManager = AudioManager::Instance;
     // The chasers build their path grid over the bounds at their first frame, which may come before ours.
-    if (Confinner) RunContext::Of(*scene()).confiner = Confinner;
+    if (confiner) RunContext::Of(*scene()).confiner = confiner;
 }
 
 void MapDetail::Start() {
     RunContext& run = RunContext::Of(*scene());
-    run.confiner = Confinner;
+    run.confiner = confiner;
     run.winGatePos = winGatePos;
     gameController = GameController::Instance;
     if (gameController) {

@@ -15,8 +15,8 @@ class GameController;
 class MapDetail : public engine::Component {
 public:
     AudioManager* audioManager = nullptr;
-    engine::EntityRef wwinGate;
-    engine::Collider2D* Confinner = nullptr;
+    engine::EntityRef winGate;
+    engine::Collider2D* confiner = nullptr;
     GameController* gameController = nullptr;
     engine::Vector3 winGatePos;
     float ExpMap = 0;

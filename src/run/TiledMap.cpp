@@ -429,7 +429,7 @@ void TiledMap::Build(engine::Entity& root) const {
                      {confiner.x, confiner.yMax()},
                      {confiner.x, confiner.y}});
     edge->SetEnabled(false);
-    detail->Confinner = edge;
+    detail->confiner = edge;
 
     GateArt* gateArt = nullptr;
     if (gate) {
@@ -442,7 +442,7 @@ void TiledMap::Build(engine::Entity& root) const {
         gateArt->size = gate->barrierSize;
         gateArt->startsOpen = !gate->barrier;
         gateArt->sortingOrder = kGateOrder;
-        detail->wwinGate = engine::EntityRef(g);
+        detail->winGate = engine::EntityRef(g);
         detail->winGatePos = engine::Vector3(gate->position.x, gate->position.y, 0);
     }
     if (gate && gate->barrier) {

@@ -6,7 +6,7 @@
 #include "menu/ChangeColorBG.h"
 #include "menu/ControlBackgroundColor.h"
 #include "menu/PopUpCheckShardControl.h"
-#include "menu/SwipeChose.h"
+#include "menu/SnapScroller.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/render/ParticleSystem.h"
@@ -31,7 +31,7 @@ TEST_F(MenuPartsTest, SwipeSnapPointsAreEvenlySpacedAndOneChildIsSafe) {
     const Case cases[] = {{0, {}}, {1, {0}}, {2, {0, 1}}, {5, {0, 0.25f, 0.5f, 0.75f, 1}}};
     std::vector<float> out{9, 9, 9, 9, 9, 9, 9};
     for (const Case& c : cases) {
-        SwipeChose::SnapPoints(c.children, out);
+        SnapScroller::SnapPoints(c.children, out);
         EXPECT_EQ(out, c.points) << c.children << " children";
     }
 }
@@ -41,7 +41,7 @@ TEST_F(MenuPartsTest, ReleasedSwipeCreepsToTheNearSnapPointOnly) {
     engine::Entity* chooser = engine::CreateUiElement(root, "Chooser");
     for (int i = 0; i < 3; ++i) engine::CreateUiElement(chooser, "Card");
     auto* bar = engine::CreateUiElement(root, "Bar")->AddComponent<engine::Scrollbar>();
-    auto* swipe = chooser->AddComponent<SwipeChose>();
+    auto* swipe = chooser->AddComponent<SnapScroller>();
     swipe->scrollbar_ = bar;
     struct Case {
         float from, after;  // after one frame

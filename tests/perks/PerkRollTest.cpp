@@ -5,7 +5,7 @@
 
 #include "core/DataGame.h"
 #include "core/GameManager.h"
-#include "perks/ChoseBuff.h"
+#include "perks/PerkCard.h"
 #include "perks/PerkFixture.h"
 #include "platform/Time.h"
 #include "platform/ui/Button.h"
@@ -32,7 +32,7 @@ protected:
     // The perks on the three cards drawn, in reel order.
     std::vector<PerkId> Cards() {
         std::vector<PerkId> out;
-        for (auto& ref : roll->chosenBuff) out.push_back(ref.get()->GetComponent<ChoseBuff>()->perk);
+        for (auto& ref : roll->chosenBuff) out.push_back(ref.get()->GetComponent<PerkCard>()->perk);
         return out;
     }
 
@@ -43,7 +43,7 @@ protected:
         StepUntil([&] { return !roll->spinning(); });
     }
 
-    ChoseBuff* Card(size_t reel) { return roll->chosenBuff.at(reel).get()->GetComponent<ChoseBuff>(); }
+    PerkCard* Card(size_t reel) { return roll->chosenBuff.at(reel).get()->GetComponent<PerkCard>(); }
 };
 
 TEST_F(PerkRollTest, FirstRollOfARunOffersTheFirstThreeShots) {
@@ -187,14 +187,14 @@ TEST_F(PerkRollTest, ShortOfUniquePerksTheCardsShowRepeatablePerks) {
 TEST_F(PerkRollTest, ChoosingACardAppliesItsPerkOnceAndTheOthersDropAway) {
     OpenRoll();
     EXPECT_FALSE(player->movement->isMoveable);
-    ChoseBuff* chosen = Card(1);
+    PerkCard* chosen = Card(1);
     engine::Entity* frame = roll->borders[1]->entity();
     const PerkId perk = chosen->perk;
     chosen->button->onClick.Invoke();
     Card(0)->button->onClick.Invoke();  // a second tap on another card
     EXPECT_EQ(record().itemsPosRandom, (std::vector<int>{static_cast<int>(perk) * kCardSpacing}));
     StepSeconds(0.6f);
-    EXPECT_TRUE(roll->ParticalCard->entity()->activeSelf());
+    EXPECT_TRUE(roll->particleCard->entity()->activeSelf());
     EXPECT_FALSE(roll->rerollBtn->entity()->activeSelf());
     ASSERT_EQ(roll->holderB.size(), 2u);
     for (engine::RectTransform* h : roll->holderB) EXPECT_LT(h->anchoredPosition().y, -700);
@@ -222,7 +222,7 @@ TEST_F(PerkRollTest, ASecondRollInTheSameMapShowsAWholePanel) {
         for (auto& card : roll->Column(r))
             EXPECT_EQ(card.get()->parentEntity(), roll->slotRects[r]->entity());
     EXPECT_TRUE(roll->rerollBtn->entity()->activeSelf());
-    EXPECT_FALSE(roll->ParticalCard->entity()->activeSelf());
+    EXPECT_FALSE(roll->particleCard->entity()->activeSelf());
     EXPECT_EQ(roll->chosenBuff.size(), 3u);
     // The perk taken first is not offered again.
     const int owned = record().itemsPosRandom.at(0);

@@ -29,7 +29,7 @@ public:
         health -= d;
         if (health <= 0) entity()->SetActive(false);
     }
-    void Frezzed(float t) override { freezes.push_back(t); }
+    void FreezeFor(float t) override { freezes.push_back(t); }
     void TakeFlameDamage(float d) override { flames.push_back(d); }
 };
 

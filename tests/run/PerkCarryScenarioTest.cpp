@@ -11,7 +11,7 @@
 #include "core/DataAssets.h"
 #include "core/DataGame.h"
 #include "core/HubFixture.h"
-#include "perks/ChoseBuff.h"
+#include "perks/PerkCard.h"
 #include "perks/PerkCatalog.h"
 #include "perks/SlotMachineController.h"
 #include "platform/Resources.h"
@@ -121,11 +121,11 @@ protected:
         }
         roll->spinRate = 0.02f;
         roll->timeSpin = 0;
-        ChoseBuff* card = nullptr;
+        PerkCard* card = nullptr;
         for (int spin = 0; spin < 300 && !card; ++spin) {
             for (int i = 0; i < 600 && roll->spinning(); ++i) StepFrames(1);
             for (auto& ref : roll->chosenBuff)
-                if (auto* c = ref.get()->GetComponent<ChoseBuff>(); c && c->perk == perk) card = c;
+                if (auto* c = ref.get()->GetComponent<PerkCard>(); c && c->perk == perk) card = c;
             if (!card) roll->Reroll();
         }
         if (!card) {

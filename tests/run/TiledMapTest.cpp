@@ -218,7 +218,7 @@ TEST_F(TiledMapBuild, ArenaHasOneWayPlatformGateAndBarrier) {
     auto* detail = map->GetComponent<MapDetail>();
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->BGMid, 1);
-    ASSERT_NE(detail->Confinner, nullptr);
+    ASSERT_NE(detail->confiner, nullptr);
     EXPECT_EQ(detail->listPlatformColl.size(), 7u);
 }
 

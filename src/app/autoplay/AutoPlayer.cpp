@@ -21,7 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiText.h"
 #include "menu/MenuController.h"
-#include "menu/energy/EnergyController2.h"
+#include "menu/energy/EnergyController.h"
 #include "player/Player.h"
 #include "run/GameController.h"
 #include "core/RunCharacter.h"
@@ -241,10 +241,10 @@ void AutoPlayer::TapInMenu() {
     if (startButton.empty()) {
         // Play refuses a run below its energy: wait in the menu, as a player would, for the meter to refill.
         const int energy = DataGame::EnergyData();
-        if (energy < EnergyController2::kRunCost) {
+        if (energy < EnergyController::kRunCost) {
             if (!waitingForEnergy_)
                 engine::Debug::Log(fmt::format("autoplay: waiting for energy ({} of the {} a run takes)", energy,
-                                               EnergyController2::kRunCost));
+                                               EnergyController::kRunCost));
             waitingForEnergy_ = true;
             energyWaitSeconds += engine::Time::unscaledDeltaTime;
             return;

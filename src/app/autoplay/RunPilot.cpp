@@ -82,7 +82,7 @@ bool RunPilot::EnsureGraph() {
     builtCleared_ = cleared;
     engine::Rect area(-16, -9, 32, 18);
     // The camera bounds are an edge chain kept out of the physics: read its corners.
-    if (auto* edge = dynamic_cast<engine::EdgeCollider2D*>(detail->Confinner); edge && edge->points().size() >= 2) {
+    if (auto* edge = dynamic_cast<engine::EdgeCollider2D*>(detail->confiner); edge && edge->points().size() >= 2) {
         Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
         for (Vector2 p : edge->points()) {
             engine::Vector3 w = edge->transform()->TransformPoint({p.x, p.y, 0});

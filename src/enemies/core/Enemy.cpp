@@ -154,8 +154,8 @@ void Enemy::TakeDamage(float dam) {
     const bool crit = hit.baseCrit || hit.bigCrit || hit.smallCrit;  // the number shows bigger and gold
 
     // Damage over time takes the hit after the crits, before rounding.
-    if (hit.poison && ActiveHere()) poisonCorotine = StartRoutine(PoisonDamage(dam));
-    if (hit.fire && ActiveHere()) fireDmgCorotine = StartRoutine(FireDamage(dam));
+    if (hit.poison && ActiveHere()) poisonRoutine = StartRoutine(PoisonDamage(dam));
+    if (hit.fire && ActiveHere()) fireDmgRoutine = StartRoutine(FireDamage(dam));
 
     const int n = RoundHalfEven(dam);
     if (dam > 0) ShowFloatingText(n, crit);

@@ -79,8 +79,8 @@ public:
     const engine::EntityTemplate* itemDrops = nullptr;  // the shard pick-up
     bool isBoss = false;                                // posts VisualBossKill when removed
     int plusEAmount = 1;                                // how many enemies this one counts for
-    engine::RoutineHandle fireDmgCorotine;
-    engine::RoutineHandle poisonCorotine;
+    engine::RoutineHandle fireDmgRoutine;
+    engine::RoutineHandle poisonRoutine;
 
     static constexpr float kHitLockSeconds = 0.1f;
     static constexpr float kFloatingTextSeconds = 0.6f;

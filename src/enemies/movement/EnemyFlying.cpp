@@ -3,8 +3,8 @@
 #include "enemies/movement/ContactDamage.h"
 #include "enemies/movement/SpeedReaction.h"
 #include "enemies/movement/WaypointPath.h"
-#include "enemies/shooters/BuletShotE7.h"
-#include "enemies/shooters/BulletBoss6.h"
+#include "enemies/shooters/FlyerPairedShot.h"
+#include "enemies/shooters/FlyingBossAttacks.h"
 #include "platform/Entity.h"
 #include "platform/Time.h"
 #include "player/Player.h"
@@ -60,7 +60,7 @@ void EnemyFlying::TryDoDamage(const engine::RaycastHit2D& hit) {
     ContactDamage::Try(*this, hit, false, TimeDealDamageRate, nextTimeDealDamage);
 }
 
-void EnemyFlying::Frezzed(float t) {
+void EnemyFlying::FreezeFor(float t) {
     speed = 0;
     StartRoutine(FrezzedA(t));
 }

@@ -12,8 +12,8 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsTypes.h"
 
-class BulletBoss6;
-class BuletShotE7;
+class FlyingBossAttacks;
+class FlyerPairedShot;
 class RunContext;
 class Player;
 
@@ -21,8 +21,8 @@ class EnemyFlying : public engine::Component, public EnemyMover {
 public:
     RunContext* run = nullptr;  // the scene's, cached at first frame
     Player* player = nullptr;
-    BulletBoss6* bulletBoss6 = nullptr;  // optional: fired at each waypoint
-    BuletShotE7* buletShotE7 = nullptr;  // optional: fired at each waypoint
+    FlyingBossAttacks* bulletBoss6 = nullptr;  // optional: fired at each waypoint
+    FlyerPairedShot* buletShotE7 = nullptr;  // optional: fired at each waypoint
     bool boss6 = false;
     float speed = 0;  // units per second
     float ScanRadius = 0;
@@ -42,7 +42,7 @@ public:
     static constexpr float kContactDistance = 0.25f;
 
     void GeneratePos();
-    void Frezzed(float t) override;
+    void FreezeFor(float t) override;
     void FreezeShotActive() override;
     void IceShotsActive() override;
     engine::Routine FreezeShotA();

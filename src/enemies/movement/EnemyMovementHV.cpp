@@ -76,7 +76,7 @@ void EnemyMovementHV::TryDoDamage(const engine::RaycastHit2D& hit) {
     ContactDamage::Try(*this, hit, false, TimeDealDamageRate, nextTimeDealDamage);
 }
 
-void EnemyMovementHV::Frezzed(float t) {
+void EnemyMovementHV::FreezeFor(float t) {
     speed = 0;
     StartRoutine(FrezzedA(t));
 }

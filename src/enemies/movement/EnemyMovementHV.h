@@ -52,7 +52,7 @@ public:
     static constexpr float kContactDistance = 0.25f;
 
     void GeneratePos();
-    void Frezzed(float t) override;
+    void FreezeFor(float t) override;
     void FreezeShotActive() override;
     void IceShotsActive() override;
     engine::Routine FreezeShotA();

@@ -126,7 +126,7 @@ void EnemyPatrol::FlipBackOrigin() {
     }
 }
 
-void EnemyPatrol::Frezzed(float t) {
+void EnemyPatrol::FreezeFor(float t) {
     StartRoutine(FrezzedA(t));
 }
 

@@ -60,7 +60,7 @@ public:
     static constexpr float kFastAnimation = 1.5f;
 
     // IMoving: a zap stops the walker for t seconds.
-    void Frezzed(float t) override;
+    void FreezeFor(float t) override;
     void FreezeShotActive() override;
     void IceShotsActive() override;
     engine::Routine FreezeShotA();

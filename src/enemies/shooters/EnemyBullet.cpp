@@ -3,11 +3,11 @@
 #include "platform/Entity.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "player/bullets/BulletMovement.h"
-#include "player/bullets/HomingMistle.h"
+#include "player/bullets/HomingMissile.h"
 
 void EnemyBullet::Awake() {
     movement = entity()->GetComponent<BulletMovement>();
-    homing = entity()->GetComponent<HomingMistle>();
+    homing = entity()->GetComponent<HomingMissile>();
     rb = entity()->GetComponent<engine::Rigidbody2D>();
 }
 

@@ -9,12 +9,12 @@ namespace engine {
 class Rigidbody2D;
 }
 class BulletMovement;
-class HomingMistle;
+class HomingMissile;
 
 class EnemyBullet : public engine::Component {
 public:
     BulletMovement* movement = nullptr;
-    HomingMistle* homing = nullptr;  // optional: the homing template
+    HomingMissile* homing = nullptr;  // optional: the homing template
     engine::Rigidbody2D* rb = nullptr;
 
     // Multiplies the flight speed of this use of the shot.

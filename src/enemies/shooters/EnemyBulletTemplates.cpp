@@ -12,7 +12,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "player/bullets/BulletController.h"
 #include "player/bullets/BulletMovement.h"
-#include "player/bullets/HomingMistle.h"
+#include "player/bullets/HomingMissile.h"
 #include "core/MapLayers.h"
 #include "enemies/feedback/XMark.h"
 
@@ -64,7 +64,7 @@ void BuildShot(engine::Entity& e, const ShotSpec& s) {
     mv->isEnemyBullet = true;
     mv->speed = s.speed;
     mv->bulletController = ctrl;
-    if (s.homing) e.AddComponent<HomingMistle>()->rotateSpd = kHomingTurn;
+    if (s.homing) e.AddComponent<HomingMissile>()->rotateSpd = kHomingTurn;
     e.AddComponent<EnemyBullet>();
     EnemyBulletArt::AddShotLook(e, s.look);
 }

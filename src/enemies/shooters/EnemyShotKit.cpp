@@ -13,7 +13,7 @@
 #include "player/Player.h"
 #include "player/bullets/BulletController.h"
 #include "player/bullets/BulletMovement.h"
-#include "player/bullets/HomingMistle.h"
+#include "player/bullets/HomingMissile.h"
 #include "core/RunContext.h"
 #include "services/AudioManager.h"
 
@@ -69,7 +69,7 @@ void Custom(engine::Entity* shot, float x, float y) {
 
 void Homing(engine::Entity* shot) {
     if (!shot) return;
-    if (auto* h = shot->GetComponent<HomingMistle>()) h->isFollow = true;
+    if (auto* h = shot->GetComponent<HomingMissile>()) h->isFollow = true;
 }
 
 void ScaleSpeed(engine::Entity* shot, float factor) {

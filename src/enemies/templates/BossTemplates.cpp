@@ -10,9 +10,9 @@
 #include "enemies/core/Enemy.h"
 #include "enemies/movement/EnemyFlying.h"
 #include "enemies/movement/EnemyPatrol.h"
-#include "enemies/shooters/BossBullet13.h"
-#include "enemies/shooters/BulletBoss6.h"
-#include "enemies/shooters/BulletShotE16.h"
+#include "enemies/shooters/WalkingBossBarrage.h"
+#include "enemies/shooters/FlyingBossAttacks.h"
+#include "enemies/shooters/BigWalkerMarkedShots.h"
 #include "enemies/shooters/EnemyBulletTemplates.h"
 #include "enemies/templates/EnemyParts.h"
 #include "enemies/templates/EnemyTemplates.h"
@@ -45,8 +45,8 @@ void DownwardFan(std::vector<float>& posx, std::vector<float>& posy) {
     constexpr float kPi = 3.14159265f;
     posx.clear();
     posy.clear();
-    for (int k = 0; k < BulletBoss6::kFanShots; ++k) {
-        float a = (-15.0f - k * 150.0f / (BulletBoss6::kFanShots - 1)) * kPi / 180;
+    for (int k = 0; k < FlyingBossAttacks::kFanShots; ++k) {
+        float a = (-15.0f - k * 150.0f / (FlyingBossAttacks::kFanShots - 1)) * kPi / 180;
         posx.push_back(std::cos(a) - 1);
         posy.push_back(std::sin(a));
     }
@@ -57,7 +57,7 @@ void BossWave3(Entity& e) {
                                BodyKind::Flyer, "idle");
     EnemyFlying* fly = EnemyParts::AddFlyer(b);
     fly->boss6 = true;
-    auto* s = AimedMount(b)->AddComponent<BulletBoss6>();
+    auto* s = AimedMount(b)->AddComponent<FlyingBossAttacks>();
     s->bullet = Shot(EnemyBulletTemplates::kHoming);
     s->bulletExplode = Shot(EnemyBulletTemplates::kExplode);
     DownwardFan(s->posx, s->posy);
@@ -75,7 +75,7 @@ void BossWave4(Entity& e) {
                                BodyKind::Walker, "dibo");
     EnemyParts::AddWalker(b, true);
     Entity* mount = AimedMount(b);
-    auto* s = mount->AddComponent<BossBullet13>();
+    auto* s = mount->AddComponent<WalkingBossBarrage>();
     s->bullet = Shot(EnemyBulletTemplates::kNormal);
     s->bulletBounce = Shot(EnemyBulletTemplates::kBounce);
     s->timeShot = b.tuning->shotInterval;
@@ -92,7 +92,7 @@ void BossWave5(Entity& e) {
     Body b = EnemyParts::Build(e, TypeTemplate(EnemyType::BossWave5), EnemyLook::BossTitan, EnemyType::BossWave5,
                                BodyKind::Walker, "chay");
     EnemyParts::AddWalker(b, true);
-    auto* s = AimedMount(b)->AddComponent<BulletShotE16>();
+    auto* s = AimedMount(b)->AddComponent<BigWalkerMarkedShots>();
     s->bullet = Shot(EnemyBulletTemplates::kNormal);
     s->bulletBig = Shot(EnemyBulletTemplates::kBig);
     s->child = engine::Resources::FindTemplate(kMinion);

@@ -13,13 +13,13 @@
 #include "enemies/movement/FlyTowardPlayer.h"
 #include "enemies/movement/PingPong.h"
 #include "enemies/movement/TargetPathCustom.h"
-#include "enemies/shooters/BuletShotE7.h"
-#include "enemies/shooters/BulletShootDetectE.h"
-#include "enemies/shooters/BulletShotE.h"
-#include "enemies/shooters/BulletShotE15.h"
-#include "enemies/shooters/BulletShotE18.h"
-#include "enemies/shooters/BulletShotLinear14.h"
-#include "enemies/shooters/BulletWaveE.h"
+#include "enemies/shooters/FlyerPairedShot.h"
+#include "enemies/shooters/ProximityHomingShot.h"
+#include "enemies/shooters/WalkerAimedShot.h"
+#include "enemies/shooters/WalkerTwinMissiles.h"
+#include "enemies/shooters/WalkerRotatingBurst.h"
+#include "enemies/shooters/WalkerShotString.h"
+#include "enemies/shooters/ThreeWayWaveShot.h"
 #include "enemies/shooters/EnemyBulletTemplates.h"
 #include "enemies/templates/EnemyParts.h"
 #include "enemies/templates/EnemyTemplatesInternal.h"
@@ -58,7 +58,7 @@ void WalkingAndShot(Entity& e) {
     Body b = EnemyParts::Build(e, TypeTemplate(EnemyType::WalkingAndShot), EnemyLook::WalkerGunner,
                                EnemyType::WalkingAndShot, BodyKind::Walker, "dibo");
     EnemyParts::AddWalker(b, false);
-    auto* s = AimedMount(b)->AddComponent<BulletShotE>();
+    auto* s = AimedMount(b)->AddComponent<WalkerAimedShot>();
     s->bullet = Shot(EnemyBulletTemplates::kNormal);
     s->timeShot = b.tuning->shotInterval;
     Finish(b);
@@ -67,7 +67,7 @@ void WalkingAndShot(Entity& e) {
 void StandShot(Entity& e) {
     Body b = EnemyParts::Build(e, TypeTemplate(EnemyType::StandShot), EnemyLook::Turret, EnemyType::StandShot,
                                BodyKind::Planted, "idle");
-    auto* s = AimedMount(b)->AddComponent<BulletWaveE>();
+    auto* s = AimedMount(b)->AddComponent<ThreeWayWaveShot>();
     s->bullet = Shot(EnemyBulletTemplates::kNormal);
     s->timeShot = b.tuning->shotInterval;
     s->targetPlayer = true;
@@ -81,7 +81,7 @@ void Flying(Entity& e) {
     Body b = EnemyParts::Build(e, TypeTemplate(EnemyType::Flying), EnemyLook::Bat, EnemyType::Flying,
                                BodyKind::Flyer, "idle");
     EnemyFlying* fly = EnemyParts::AddFlyer(b);
-    auto* s = AimedMount(b)->AddComponent<BuletShotE7>();
+    auto* s = AimedMount(b)->AddComponent<FlyerPairedShot>();
     s->bullet = Shot(EnemyBulletTemplates::kNormal);
     fly->buletShotE7 = s;
     Finish(b);
@@ -91,7 +91,7 @@ void BigWalking(Entity& e) {
     Body b = EnemyParts::Build(e, TypeTemplate(EnemyType::BigWalking), EnemyLook::Brute, EnemyType::BigWalking,
                                BodyKind::Walker, "chay");
     EnemyParts::AddWalker(b, false);
-    auto* s = AimedMount(b)->AddComponent<BulletShootDetectE>();
+    auto* s = AimedMount(b)->AddComponent<ProximityHomingShot>();
     s->bullet = Shot(EnemyBulletTemplates::kHoming);
     s->radius = b.tuning->range;
     s->layer = 1 << MapLayers::kPlayer;
@@ -102,7 +102,7 @@ void BigWalkingShot(Entity& e) {
     Body b = EnemyParts::Build(e, TypeTemplate(EnemyType::BigWalkingShot), EnemyLook::BruteGunner,
                                EnemyType::BigWalkingShot, BodyKind::Walker, "dibo");
     EnemyParts::AddWalker(b, true);
-    auto* s = AimedMount(b)->AddComponent<BulletShotE18>();
+    auto* s = AimedMount(b)->AddComponent<WalkerRotatingBurst>();
     s->bullet = Shot(EnemyBulletTemplates::kNormal);
     s->timeShot = b.tuning->shotInterval;
     s->groundLayer = 1 << MapLayers::kGround;
@@ -165,7 +165,7 @@ void Chaser(Entity& e) {
     auto* c = e.AddComponent<TargetPathCustom>();
     c->speed = b.tuning->speed;
     c->rb = b.rb;
-    auto* s = AimedMount(b)->AddComponent<BulletShotLinear14>();
+    auto* s = AimedMount(b)->AddComponent<WalkerShotString>();
     s->bullet = Shot(EnemyBulletTemplates::kNormal);
     s->timeShot = b.tuning->shotInterval;
     s->numBullet = 3;
@@ -179,7 +179,7 @@ void Drifter(Entity& e) {
     // A leg is about one box half-size long; at the tuned speed that takes range / speed seconds.
     p->time = b.tuning->speed > 0 ? b.tuning->range / b.tuning->speed : 1;
     p->distant = 0.1f;
-    auto* s = AimedMount(b)->AddComponent<BulletShotE15>();
+    auto* s = AimedMount(b)->AddComponent<WalkerTwinMissiles>();
     s->bullet = Shot(EnemyBulletTemplates::kHoming);
     s->timeShot = b.tuning->shotInterval;
     Finish(b);

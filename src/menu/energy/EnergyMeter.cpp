@@ -2,16 +2,16 @@
 
 #include "menu/MenuArt.h"
 #include "menu/MenuController.h"
-#include "menu/energy/EnergyController2.h"
+#include "menu/energy/EnergyController.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 
 using engine::Color;
 
-EnergyController2* BuildEnergyMeter(engine::Entity* root, MenuController* ctl) {
+EnergyController* BuildEnergyMeter(engine::Entity* root, MenuController* ctl) {
     engine::Entity* host = engine::CreateUiElement(root, "EnergyMeter", {}, {10, 10});
-    auto* meter = host->AddComponent<EnergyController2>();
+    auto* meter = host->AddComponent<EnergyController>();
     meter->restoreDuration = kMenuRestoreSeconds;
     meter->maxEnergy = MenuController::kEnergyShownMax;
     meter->energyText = ctl->energyTxt;
@@ -39,8 +39,8 @@ EnergyController2* BuildEnergyMeter(engine::Entity* root, MenuController* ctl) {
     notice->SetActive(false);
     meter->outOfEnergyNotice = notice->ref();
     meter->outOfEnergyText = text;
-    ctl->playGate = [ref = engine::ComponentRef<EnergyController2>(meter)] {
-        EnergyController2* m = ref.get();
+    ctl->playGate = [ref = engine::ComponentRef<EnergyController>(meter)] {
+        EnergyController* m = ref.get();
         return !m || m->TryStartRun();
     };
     return meter;

@@ -4,10 +4,10 @@
 namespace engine {
 class Entity;
 }
-class EnergyController2;
+class EnergyController;
 class MenuController;
 
 // Seconds per refilled point in the menu.
 inline constexpr int kMenuRestoreSeconds = 180;
 
-EnergyController2* BuildEnergyMeter(engine::Entity* root, MenuController* ctl);
+EnergyController* BuildEnergyMeter(engine::Entity* root, MenuController* ctl);

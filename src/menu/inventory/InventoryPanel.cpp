@@ -4,7 +4,7 @@
 #include "menu/MenuArt.h"
 #include "menu/MenuController.h"
 #include "menu/inventory/ButtonGun.h"
-#include "menu/inventory/DetailInvent.h"
+#include "menu/inventory/ItemDetailEntrance.h"
 #include "menu/inventory/InventoryArt.h"
 #include "menu/inventory/InventoryController.h"
 #include "menu/inventory/PanelKit.h"
@@ -91,7 +91,7 @@ void BuildInventoryButton(MenuController* ctl, int wave) {
 
 void BuildDetail(Entity* root, MenuController* ctl, InventoryController* inv, int wave) {
     Entity* view = Stretched(root, "DetailWeapon");
-    auto* detail = view->AddComponent<DetailInvent>();
+    auto* detail = view->AddComponent<ItemDetailEntrance>();
     auto* bg = view->AddComponent<engine::UiImage>();  // takes the touches meant for the panel under it
     bg->SetColor(Color(0, 0, 0, 0));
     detail->BG = bg;
@@ -115,7 +115,7 @@ void BuildDetail(Entity* root, MenuController* ctl, InventoryController* inv, in
     const float sizes[] = {64, 44, 44, 36};
     engine::UiText* texts[4];
     for (int i = 0; i < 4; ++i) {
-        texts[i] = Label(holder, names[i], "", DetailInvent::kHidden[static_cast<size_t>(i)], {560, 64},
+        texts[i] = Label(holder, names[i], "", ItemDetailEntrance::kHidden[static_cast<size_t>(i)], {560, 64},
                          sizes[i], i == 0 ? kGold : Color::white(), engine::TextAnchor::MiddleLeft);
         texts[i]->SetAlpha(0);
     }

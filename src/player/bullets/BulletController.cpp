@@ -71,7 +71,7 @@ void BulletController::TryDoDamage(const engine::RaycastHit2D& hit) {
             }
         }
     }
-    if (moving && Player::Instance && Player::Instance->isZap) moving->Frezzed(0.25f);
+    if (moving && Player::Instance && Player::Instance->isZap) moving->FreezeFor(0.25f);
 
     if (health) {
         if (entity()->CompareTag("PiercingBullet")) {

@@ -47,7 +47,7 @@ void IceExplode::FixedUpdate() {
         Player* p = player ? player : Player::Instance;
         if (!onlyBlastNotFreeze && p) {
             float freeze = FreezeSeconds(p->DeathIceCount);
-            if (freeze > 0) moving->Frezzed(freeze);
+            if (freeze > 0) moving->FreezeFor(freeze);
         }
         health->TakeDamage(damage);
         engine::Debug::Log("explode damage " + std::to_string(damage));

@@ -60,10 +60,10 @@ void PlayerNormalShot::OnEnable() {
     }
     player = Player::Instance;
     audioManager = AudioManager::Instance;
-    nCorotine = StartRoutine(Fire());
+    fireRoutine = StartRoutine(Fire());
 }
 
-void PlayerNormalShot::OnDisable() { StopRoutine(nCorotine); }
+void PlayerNormalShot::OnDisable() { StopRoutine(fireRoutine); }
 
 engine::Routine PlayerNormalShot::Fire() {
     for (;;) {

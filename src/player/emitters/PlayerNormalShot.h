@@ -26,7 +26,7 @@ public:
     AudioManager* audioManager = nullptr;
     Player* player = nullptr;
     float delayT = 0;
-    engine::RoutineHandle nCorotine;
+    engine::RoutineHandle fireRoutine;
     int typeGun = 0;
 
     void Start() override;

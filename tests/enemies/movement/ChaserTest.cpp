@@ -24,7 +24,7 @@ protected:
         auto* edge = conf->AddComponent<engine::EdgeCollider2D>();
         edge->SetPoints({{-10, -6}, {10, -6}, {10, 6}, {-10, 6}, {-10, -6}});
         edge->SetEnabled(false);
-        detail->Confinner = edge;
+        detail->confiner = edge;
         RunContext::Of(scene()).confiner = edge;  // what the map hands the run at its creation step
         Block("Wall", {0, -1.5f}, {1, 9});  // from the bottom up to y = 3, open above
     }

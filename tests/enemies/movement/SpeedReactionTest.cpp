@@ -53,7 +53,7 @@ TEST_P(SpeedReactionTest, SpeedFollowsTheReactions) {
     auto speed = [&] { return walker ? walker->walkSpeed : hover ? hover->speed : flyer->speed; };
     auto apply = [&](Hit h) {
         if (h == Hit::Zap) {
-            e->GetComponent<IMoving>()->Frezzed(0.25f);
+            e->GetComponent<IMoving>()->FreezeFor(0.25f);
         } else if (walker) {
             h == Hit::Freeze ? walker->FreezeShotActive() : walker->IceShotsActive();
         } else if (hover) {

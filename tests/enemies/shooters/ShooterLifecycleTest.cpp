@@ -2,9 +2,9 @@
 // holder was hidden and shown, and the twin missiles steering onto the character.
 #include <gtest/gtest.h>
 
-#include "enemies/shooters/BulletShotE.h"
-#include "enemies/shooters/BulletShotE15.h"
-#include "enemies/shooters/BulletShotE17.h"
+#include "enemies/shooters/WalkerAimedShot.h"
+#include "enemies/shooters/WalkerTwinMissiles.h"
+#include "enemies/shooters/WalkerAimLineShot.h"
 #include "enemies/shooters/EnemyShotKit.h"
 #include "enemies/shooters/ShooterFixture.h"
 #include "platform/ObjectPool.h"
@@ -30,9 +30,9 @@ TEST_F(ShooterLifecycleTest, SingleShootersSoundEveryCycleButShootOnlyWhilePlayi
         SCOPED_TRACE(c.name);
         hub->gameState = c.state;
         if (c.aimingLine)
-            Shooter<BulletShotE17>({0, 0, 0})->bullet = Tpl(EnemyBulletTemplates::kNormal);
+            Shooter<WalkerAimLineShot>({0, 0, 0})->bullet = Tpl(EnemyBulletTemplates::kNormal);
         else
-            Shooter<BulletShotE>({0, 0, 0})->bullet = Tpl(EnemyBulletTemplates::kNormal);
+            Shooter<WalkerAimedShot>({0, 0, 0})->bullet = Tpl(EnemyBulletTemplates::kNormal);
         StepFrames(1);
         NewShots();
         // Three cycles: 2 s apart while paused, 2.35 s while playing (wind-up and launch).
@@ -55,7 +55,7 @@ TEST_F(ShooterLifecycleTest, SingleShootersSoundEveryCycleButShootOnlyWhilePlayi
 }
 
 TEST_F(ShooterLifecycleTest, ShooterHiddenWithItsShotHolderShootsAgainWhenShown) {
-    auto* s = Shooter<BulletShotE>({0, 0, 0});
+    auto* s = Shooter<WalkerAimedShot>({0, 0, 0});
     s->bullet = Tpl(EnemyBulletTemplates::kNormal);
     enemy->typeShotHolder = s->entity()->ref();
     StepFrames(1);
@@ -76,7 +76,7 @@ TEST_F(ShooterLifecycleTest, ShooterHiddenWithItsShotHolderShootsAgainWhenShown)
 
 TEST_F(ShooterLifecycleTest, TwinMissilesSteerOntoTheCharacterAboveTheShooter) {
     Character({0, 0, 0});
-    auto* s = Shooter<BulletShotE15>({5, 2.5f, 0}, 20);
+    auto* s = Shooter<WalkerTwinMissiles>({5, 2.5f, 0}, 20);
     s->bullet = Tpl(EnemyBulletTemplates::kHoming);
     StepFrames(1);
     std::vector<engine::Entity*> shots = Collect(s->timeShot + 0.5f);

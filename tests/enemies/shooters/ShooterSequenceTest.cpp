@@ -5,17 +5,17 @@
 #include <cmath>
 
 #include "enemies/movement/EnemyPatrol.h"
-#include "enemies/shooters/BossBullet13.h"
-#include "enemies/shooters/BuletShotE7.h"
-#include "enemies/shooters/BulletBoss6.h"
-#include "enemies/shooters/BulletShotE18.h"
-#include "enemies/shooters/BulletWaveE.h"
+#include "enemies/shooters/WalkingBossBarrage.h"
+#include "enemies/shooters/FlyerPairedShot.h"
+#include "enemies/shooters/FlyingBossAttacks.h"
+#include "enemies/shooters/WalkerRotatingBurst.h"
+#include "enemies/shooters/ThreeWayWaveShot.h"
 #include "enemies/shooters/ShooterFixture.h"
 #include "platform/ObjectPool.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "player/bullets/BulletController.h"
-#include "player/bullets/HomingMistle.h"
+#include "player/bullets/HomingMissile.h"
 
 using engine::Vector3;
 
@@ -29,7 +29,7 @@ int MuzzleOf(engine::Entity* shot) {
 }
 
 TEST_F(ShooterSequenceTest, RotatingBurstWalksTheMuzzlesAndCarriesTheOrderIntoTheNextBurst) {
-    auto* s = Shooter<BulletShotE18>({0, 0, 0});
+    auto* s = Shooter<WalkerRotatingBurst>({0, 0, 0});
     s->bullet = Tpl(EnemyBulletTemplates::kNormal);
     for (int i = 0; i < 3; ++i) {
         engine::Entity* m = scene().CreateEntity("Muzzle");
@@ -55,7 +55,7 @@ TEST_F(ShooterSequenceTest, RotatingBurstWalksTheMuzzlesAndCarriesTheOrderIntoTh
 
 TEST_F(ShooterSequenceTest, FlyingBossAttacksInTheOrderFanFanMissilesRain) {
     Character({-6, 0, 0});
-    auto* s = Shooter<BulletBoss6>({0, 4, 0});
+    auto* s = Shooter<FlyingBossAttacks>({0, 4, 0});
     s->bullet = Tpl(EnemyBulletTemplates::kHoming);
     s->bulletExplode = Tpl(EnemyBulletTemplates::kExplode);
     for (int k = 0; k < 15; ++k) {
@@ -75,7 +75,7 @@ TEST_F(ShooterSequenceTest, FlyingBossAttacksInTheOrderFanFanMissilesRain) {
                 ++seen.rain;
                 const float z = std::fmod(e->transform().eulerAngles().z + 360.0f, 360.0f);
                 EXPECT_NEAR(z, 240, 0.5f);  // -120 degrees: down and to the left
-            } else if (e->GetComponent<HomingMistle>()->isFollow) {
+            } else if (e->GetComponent<HomingMissile>()->isFollow) {
                 ++seen.homing;
             } else {
                 ++seen.plain;
@@ -98,7 +98,7 @@ TEST_F(ShooterSequenceTest, FlyingBossAttacksInTheOrderFanFanMissilesRain) {
 }
 
 TEST_F(ShooterSequenceTest, FlyingBossDoesNotAttackOutsidePlay) {
-    auto* s = Shooter<BulletBoss6>({0, 4, 0});
+    auto* s = Shooter<FlyingBossAttacks>({0, 4, 0});
     s->bullet = Tpl(EnemyBulletTemplates::kHoming);
     s->posx.assign(15, 0);
     s->posy.assign(15, 0);
@@ -124,7 +124,7 @@ TEST_F(ShooterSequenceTest, WalkingBossPutsSideShotsBehindItsFacingAndOnlyTheThr
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto* s = Shooter<BossBullet13>({3, 2, 0});
+        auto* s = Shooter<WalkingBossBarrage>({3, 2, 0});
         s->bullet = Tpl(EnemyBulletTemplates::kNormal);
         auto* walker = enemy->entity()->AddComponent<EnemyPatrol>();
         s->enemyPatrol = walker;
@@ -150,7 +150,7 @@ TEST_F(ShooterSequenceTest, WalkingBossPutsSideShotsBehindItsFacingAndOnlyTheThr
 
 TEST_F(ShooterSequenceTest, WalkingBossRingAndBounceShotsNameNoShooterAndBounceOffWalls) {
     Character({-5, 0, 0});
-    auto* s = Shooter<BossBullet13>({3, 0, 0});
+    auto* s = Shooter<WalkingBossBarrage>({3, 0, 0});
     s->bullet = Tpl(EnemyBulletTemplates::kNormal);
     s->bulletBounce = Tpl(EnemyBulletTemplates::kBounce);
     for (float a : {0.0f, 90.0f, 180.0f, 270.0f}) {
@@ -198,19 +198,19 @@ TEST_F(ShooterSequenceTest, WaveAndPairShootersPlaceTheirShotsAroundTheShooter) 
         SCOPED_TRACE(c.name);
         engine::Component* shooter = nullptr;
         if (c.wave) {
-            auto* w = Shooter<BulletWaveE>(at);
+            auto* w = Shooter<ThreeWayWaveShot>(at);
             w->bullet = Tpl(EnemyBulletTemplates::kNormal);
             w->posx = {0.3f, -0.3f};
             w->posy = {0.3f, 0.3f};
             shooter = w;
         } else {
-            auto* p = Shooter<BuletShotE7>(at);
+            auto* p = Shooter<FlyerPairedShot>(at);
             p->bullet = Tpl(EnemyBulletTemplates::kNormal);
             shooter = p;
         }
         StepFrames(1);
         NewShots();
-        if (!c.wave) static_cast<BuletShotE7*>(shooter)->E7Shoott();
+        if (!c.wave) static_cast<FlyerPairedShot*>(shooter)->E7Shoott();
         EXPECT_TRUE(Collect(c.firstShotAfter - 0.05f).empty());
         std::vector<engine::Entity*> shots = Collect(0.1f);
         ASSERT_EQ(shots.size(), c.offsets.size());

@@ -7,11 +7,11 @@
 #include <cmath>
 
 #include "enemies/movement/EnemyPatrol.h"
-#include "enemies/shooters/BulletShootDetectE.h"
-#include "enemies/shooters/BulletShotE.h"
-#include "enemies/shooters/BulletShotE16.h"
-#include "enemies/shooters/BulletShotE17.h"
-#include "enemies/shooters/BulletShotLinear14.h"
+#include "enemies/shooters/ProximityHomingShot.h"
+#include "enemies/shooters/WalkerAimedShot.h"
+#include "enemies/shooters/BigWalkerMarkedShots.h"
+#include "enemies/shooters/WalkerAimLineShot.h"
+#include "enemies/shooters/WalkerShotString.h"
 #include "enemies/shooters/EnemyPatternShot.h"
 #include "enemies/shooters/ShooterFixture.h"
 #include "platform/ObjectPool.h"
@@ -28,7 +28,7 @@ class ShotDamageTest : public ShooterFixture {};
 
 TEST_F(ShotDamageTest, WalkerShotHurtsTheCharacterForTheEnemyDamageAndReflectsOne) {
     Character({0, 0, 0});
-    auto* s = Shooter<BulletShotE>({4, 0, 0}, 25);
+    auto* s = Shooter<WalkerAimedShot>({4, 0, 0}, 25);
     s->bullet = Tpl(EnemyBulletTemplates::kNormal);
     StepFrames(1);
     const float enemyHealth = enemy->currentEnemyHealth;
@@ -45,7 +45,7 @@ TEST_F(ShotDamageTest, WalkerShotHurtsTheCharacterForTheEnemyDamageAndReflectsOn
 }
 
 TEST_F(ShotDamageTest, DoubledShotFliesTwiceAsFastAndAReusedShotStartsFromItsOwnSpeed) {
-    auto* s = Shooter<BulletShotE>({0, 0, 0});
+    auto* s = Shooter<WalkerAimedShot>({0, 0, 0});
     s->bullet = Tpl(EnemyBulletTemplates::kNormal);
     StepFrames(1);
     std::vector<engine::Entity*> shots = Collect(s->timeShot + 0.4f);
@@ -82,9 +82,9 @@ TEST_F(ShotDamageTest, GameStateGuardHoldsTheGuardedShootersButNotTheStringShoot
         SCOPED_TRACE(c.name);
         hub->gameState = c.state;
         if (c.linear)
-            Shooter<BulletShotLinear14>({0, 0, 0})->bullet = Tpl(EnemyBulletTemplates::kNormal);
+            Shooter<WalkerShotString>({0, 0, 0})->bullet = Tpl(EnemyBulletTemplates::kNormal);
         else
-            Shooter<BulletShotE>({0, 0, 0})->bullet = Tpl(EnemyBulletTemplates::kNormal);
+            Shooter<WalkerAimedShot>({0, 0, 0})->bullet = Tpl(EnemyBulletTemplates::kNormal);
         StepFrames(1);
         NewShots();
         EXPECT_EQ(Collect(2 + 0.3f + 0.35f).size(), c.shots);
@@ -95,7 +95,7 @@ TEST_F(ShotDamageTest, GameStateGuardHoldsTheGuardedShootersButNotTheStringShoot
 
 TEST_F(ShotDamageTest, WalkerFacingRightTurnsToShootAtACharacterOnItsLeftAndTurnsBack) {
     Character({-4, 0, 0});
-    auto* s = Shooter<BulletShotE>({2, 0, 0});
+    auto* s = Shooter<WalkerAimedShot>({2, 0, 0});
     s->bullet = Tpl(EnemyBulletTemplates::kNormal);
     engine::Entity* visual = enemy->entity()->CreateChild("Visual");
     auto* walker = enemy->entity()->AddComponent<EnemyPatrol>();
@@ -116,7 +116,7 @@ TEST_F(ShotDamageTest, WalkerFacingRightTurnsToShootAtACharacterOnItsLeftAndTurn
 
 TEST_F(ShotDamageTest, AimingLineShowsOnlyWhileTheShooterAims) {
     Character({-4, 0, 0});
-    auto* s = Shooter<BulletShotE17>({2, 0, 0});
+    auto* s = Shooter<WalkerAimLineShot>({2, 0, 0});
     s->bullet = Tpl(EnemyBulletTemplates::kNormal);
     engine::Entity* line = s->entity()->CreateChild("Line");
     s->lineGO = line->ref();
@@ -139,7 +139,7 @@ TEST_F(ShotDamageTest, DetectorShootsOnlyWithSomethingOfItsLayerInRangeCheckingE
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);
         Character({0, 0, 0});
-        auto* s = Shooter<BulletShootDetectE>({c.distance, 0, 0});
+        auto* s = Shooter<ProximityHomingShot>({c.distance, 0, 0});
         s->bullet = Tpl(EnemyBulletTemplates::kHoming);
         s->layer = 1 << MapLayers::kPlayer;
         StepFrames(1);
@@ -155,7 +155,7 @@ TEST_F(ShotDamageTest, DetectorShootsOnlyWithSomethingOfItsLayerInRangeCheckingE
 
 TEST_F(ShotDamageTest, GroundMarksLandWhereTheMuzzlesPointThenBigShotsFollow) {
     Floor({0, -3}, {40, 1});  // top at y = -2.5
-    auto* s = Shooter<BulletShotE16>({0, 2, 0});
+    auto* s = Shooter<BigWalkerMarkedShots>({0, 2, 0});
     s->bullet = Tpl(EnemyBulletTemplates::kNormal);
     s->bulletBig = Tpl(EnemyBulletTemplates::kBig);
     s->xMark = Tpl(EnemyBulletTemplates::kGroundMark);
@@ -211,7 +211,7 @@ TEST_F(ShotDamageTest, PatternShotsFlyAtThePatternSpeedWithTheEnemyDamage) {
 }
 
 TEST_F(ShotDamageTest, ClearingTheMapHidesEveryEnemyShot) {
-    auto* s = Shooter<BulletShotLinear14>({0, 0, 0});
+    auto* s = Shooter<WalkerShotString>({0, 0, 0});
     s->bullet = Tpl(EnemyBulletTemplates::kNormal);
     StepFrames(1);
     StepSeconds(s->timeShot + 0.6f);

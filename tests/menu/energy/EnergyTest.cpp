@@ -7,8 +7,8 @@
 #include "core/GameStorage.h"
 #include "menu/MenuFixture.h"
 #include "menu/energy/DateTime.h"
+#include "menu/energy/SpendClockEnergy.h"
 #include "menu/energy/EnergyController.h"
-#include "menu/energy/EnergyController2.h"
 #include "menu/energy/TimerEnergy.h"
 #include "platform/persist/PreferenceStore.h"
 #include "platform/ui/Canvas.h"
@@ -32,11 +32,11 @@ protected:
     }
 
     // A meter with its two texts; its first frame runs at once.
-    EnergyController2* Meter(int period = 30) {
+    EnergyController* Meter(int period = 30) {
         engine::Entity* root = engine::CreateCanvas(scene(), "Canvas")->entity();
         energyText = engine::CreateUiElement(root, "Energy")->AddComponent<engine::UiText>();
         timerText = engine::CreateUiElement(root, "Timer")->AddComponent<engine::UiText>();
-        auto* m = engine::CreateUiElement(root, "Meter")->AddComponent<EnergyController2>();
+        auto* m = engine::CreateUiElement(root, "Meter")->AddComponent<EnergyController>();
         m->energyText = energyText;
         m->timerEnergy = timerText;
         m->restoreDuration = period;
@@ -67,7 +67,7 @@ TEST_F(EnergyTest, DateTextRoundTripsAndRejectsMalformedText) {
 }
 
 TEST_F(EnergyTest, FirstLaunchFillsTheMeterAndReadsBothClocksAsNow) {
-    EnergyController2* m = Meter();
+    EnergyController* m = Meter();
     EXPECT_EQ(DataGame::EnergyData(), 25);
     EXPECT_EQ(m->nextEnergyTime, kNoon);
     EXPECT_EQ(m->lastEnergyTime, kNoon);
@@ -85,7 +85,7 @@ TEST_F(EnergyTest, ARunIsPaidFromFivePointsAndRefusedBelow) {
     for (const Case c : {Case{5, true, 0}, Case{4, false, 4}, Case{0, false, 0}, Case{31, true, 26}}) {
         SCOPED_TRACE(c.stored);
         Store(c.stored, kNoon.AddSeconds(10), kNoon);
-        EnergyController2* m = Meter();
+        EnergyController* m = Meter();
         log().Clear();
         EXPECT_EQ(m->TryStartRun(), c.accepted);
         StepSeconds(0.6f);
@@ -97,7 +97,7 @@ TEST_F(EnergyTest, ARunIsPaidFromFivePointsAndRefusedBelow) {
 }
 
 TEST_F(EnergyTest, ASpendCountsDownOnePointPerTenthAndIsStoredAtTheEnd) {
-    EnergyController2* m = Meter();
+    EnergyController* m = Meter();
     Spend();
     EXPECT_EQ(energyText->text(), "24/25");
     for (const char* shown : {"23/25", "22/25", "21/25", "20/25"}) {
@@ -114,7 +114,7 @@ TEST_F(EnergyTest, ASpendCountsDownOnePointPerTenthAndIsStoredAtTheEnd) {
 }
 
 TEST_F(EnergyTest, LeavingDuringTheCountDownStoresTheWholeSpend) {
-    EnergyController2* m = Meter();
+    EnergyController* m = Meter();
     Spend();
     StepSeconds(0.15f);
     m->entity()->SetActive(false);
@@ -125,7 +125,7 @@ TEST_F(EnergyTest, PointsDueWhileAwayAreCreditedOnePerPeriod) {
     // 95 s after the due time with a 30 s period: the points due at +0, +30, +60 and +90 s.
     const DateTime due = kNoon.AddSeconds(-95);
     Store(20, due, due.AddSeconds(-30));
-    EnergyController2* m = Meter();
+    EnergyController* m = Meter();
     EXPECT_EQ(m->currentEnergy, 24);
     EXPECT_EQ(DataGame::EnergyData(), 24);
     EXPECT_EQ(energyText->text(), "24/25");
@@ -152,7 +152,7 @@ TEST_F(EnergyTest, CountdownShowsTwoDigitMinutesAndBareSeconds) {
     };
     for (const Case c : {Case{245, "04:5"}, Case{30, "00:30"}, Case{600, "10:0"}, Case{59 * 60 + 59, "59:59"}}) {
         Store(10, kNoon.AddSeconds(c.left), kNoon);
-        EnergyController2* m = Meter(3600);
+        EnergyController* m = Meter(3600);
         EXPECT_EQ(timerText->text(), std::string("Energy restoring in ") + c.text) << c.left;
         scene().Destroy(m->entity()->transform().parent()->entity());
         StepFrames(1);
@@ -162,7 +162,7 @@ TEST_F(EnergyTest, CountdownShowsTwoDigitMinutesAndBareSeconds) {
 TEST_F(EnergyTest, AClockSetBackGrantsNothingAndWaitsAtMostOnePeriod) {
     // The stored due time lies a day ahead of the clock.
     Store(10, kNoon.AddSeconds(86400), kNoon.AddSeconds(86400 - 30));
-    EnergyController2* m = Meter();
+    EnergyController* m = Meter();
     EXPECT_EQ(DataGame::EnergyData(), 10);
     EXPECT_EQ(m->nextEnergyTime, kNoon.AddSeconds(30));
     DateTime::Advance(31);
@@ -190,7 +190,7 @@ TEST_F(EnergyTest, EnergyAddedDuringASpendIsKeptAndMayPassTheMaximum) {
 TEST_F(EnergyTest, UnreadableStoredTimeIsReportedAndTheClockRestarts) {
     DataGame::EnergyData(12);
     DataGame::NextEnergyTimeData("soon");
-    EnergyController2* m = Meter();
+    EnergyController* m = Meter();
     EXPECT_TRUE(log().Contains("unreadable stored time"));
     EXPECT_EQ(m->nextEnergyTime, kNoon);
     EXPECT_EQ(DataGame::EnergyData(), 12);
@@ -198,9 +198,9 @@ TEST_F(EnergyTest, UnreadableStoredTimeIsReportedAndTheClockRestarts) {
 
 class SmallMeterTest : public EnergyTest {
 protected:
-    EnergyController* Small() {
+    SpendClockEnergy* Small() {
         engine::Entity* root = engine::CreateCanvas(scene(), "Canvas")->entity();
-        auto* m = engine::CreateUiElement(root, "Small")->AddComponent<EnergyController>();
+        auto* m = engine::CreateUiElement(root, "Small")->AddComponent<SpendClockEnergy>();
         m->timeToRecoverEnergy = 30;
         StepFrames(1);
         return m;
@@ -215,7 +215,7 @@ TEST_F(SmallMeterTest, FiveMaximumSpendsOnlyFromAFullMeter) {
     for (const Case c : {Case{5, 0}, Case{4, 4}}) {
         DataGame::EnergyData(c.stored);
         DataGame::EnergySpendDateTimeData(kNoon.ToText());
-        EnergyController* m = Small();
+        SpendClockEnergy* m = Small();
         Spend();
         EXPECT_EQ(m->energy, c.after) << c.stored;
         EXPECT_EQ(DataGame::EnergyData(), c.after);
@@ -232,7 +232,7 @@ TEST_F(SmallMeterTest, TimeAwayRoundsToWholePeriodsHalvesToEven) {
     for (const Case c : {Case{75, 2}, Case{105, 4}, Case{20, 0}, Case{600, 5}}) {
         DataGame::EnergyData(0);
         DataGame::EnergySpendDateTimeData(kNoon.AddSeconds(-c.away).ToText());
-        EnergyController* m = Small();
+        SpendClockEnergy* m = Small();
         EXPECT_EQ(m->energy, c.energy) << c.away;
         EXPECT_EQ(m->energySpendDateTime, kNoon);
         scene().Destroy(m->entity()->transform().parent()->entity());
@@ -257,7 +257,7 @@ TEST_F(EnergyMenuTest, PlayPaysFiveOrStaysInTheMenuSayingWhenTheNextPointComes) 
     DataGame::NextEnergyTimeData(kNoon.AddSeconds(100).ToText());
     DataGame::LastEnergyTimeData(kNoon.ToText());
     OpenMenu();
-    auto* meter = scene().FindObjectOfType<EnergyController2>();
+    auto* meter = scene().FindObjectOfType<EnergyController>();
     ASSERT_NE(meter, nullptr);
     menu->LoadMainGame();
     StepFrames(1);
@@ -266,7 +266,7 @@ TEST_F(EnergyMenuTest, PlayPaysFiveOrStaysInTheMenuSayingWhenTheNextPointComes) 
     EXPECT_TRUE(notice->activeSelf());
     EXPECT_NE(meter->outOfEnergyText->text().find("Next point in 01:"), std::string::npos)
         << meter->outOfEnergyText->text();
-    StepSeconds(EnergyController2::kNoticeTime + 0.5f);
+    StepSeconds(EnergyController::kNoticeTime + 0.5f);
     EXPECT_FALSE(notice->activeSelf());
     EXPECT_EQ(runBuilt, 0);
     EXPECT_EQ(DataGame::EnergyData(), 4);
@@ -319,7 +319,7 @@ TEST_F(EnergyTest, OnTheGameClockTheMeterRefillsWithTheFrames) {
     DateTime::FollowGameClock();
     const DateTime start = DateTime::Now();
     Store(3, start.AddSeconds(30), start);
-    EnergyController2* m = Meter(30);
+    EnergyController* m = Meter(30);
     EXPECT_EQ(m->currentEnergy, 3);
     StepSeconds(31.5f);  // 1890 frames of 1/60 s: past the point due at 30 s
     EXPECT_EQ(DateTime::Now() - start, 31);
