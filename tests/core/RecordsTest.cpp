@@ -269,7 +269,7 @@ TEST(RecordsTest, ShippedAssetsHoldWhatTheGameIndexes) {
 TEST(RecordsTest, NumbersPastTheDoubleRangeAreFileFaults) {
     struct Case {
         const char* file;
-        std::function<void(Json&)> mark;  // puts the placeholder where the bad number goes
+        std::function<void(Json&)> mark;  // writes 424242 where the text then gets the bad number
         std::function<void(const std::string&)> parse;
     };
     const Case cases[] = {
