@@ -19,6 +19,7 @@
 #include "run/GameController.h"
 #include "run/MainGameScene.h"
 #include "core/MapLayers.h"
+#include "run/ArenaRun.h"
 #include "run/TestTarget.h"
 #include "run/TiledMap.h"
 #include "run/ui/LoseController.h"
@@ -43,16 +44,8 @@ protected:
         AdlinkBridge::Spawn(scene(), ads_test::ValidSettings());
         TrelmoBridge::Spawn(scene(), ads_test::ValidSettings());
         AdlinkBridge::TimeShowAds(0);  // no minimum interval: every request reaches the ad player
-        PlayerTemplate::Register();
-        RegisterPlayerBulletTemplates();
-        TestTarget::Register();
-        engine::Physics2D::IgnoreLayerCollision(TestTarget::kLayer, MapLayers::kPlayer);
-        const engine::EntityTemplate* arena = TiledMap::LoadTemplate("Test/Arena");
-        ASSERT_NE(arena, nullptr);
-        for (const char* name : {"Wave1/Map1", "Wave1/Map2", "Wave1/Map3"})
-            engine::Resources::RegisterTemplate(name, arena->build);
-        engine::SceneManager::Get().Register("MainGame", BuildMainGameScene);
-        for (size_t level : {1u, 2u}) DataAssets::Waves()->waveInfos[0].playerPos[level] = {-8, -2, 0};
+        run_test::UseArenaForMaps({"Wave1/Map1", "Wave1/Map2", "Wave1/Map3"});
+        if (HasFatalFailure()) return;
 
         DataGame::WaveIdData(0);
         DataGame::LevelIdData(1);

@@ -35,6 +35,7 @@
 #include "run/LevelSystem.h"
 #include "run/MainGameScene.h"
 #include "core/MapLayers.h"
+#include "run/ArenaRun.h"
 #include "run/TestTarget.h"
 #include "run/TiledMap.h"
 
@@ -62,15 +63,8 @@ protected:
     void SetUp() override {
         HubFixture::SetUp();
         hub = SpawnHub();
-        PlayerTemplate::Register();
-        RegisterPlayerBulletTemplates();
-        TestTarget::Register();
-        engine::Physics2D::IgnoreLayerCollision(TestTarget::kLayer, MapLayers::kPlayer);
-        const engine::EntityTemplate* arena = TiledMap::LoadTemplate("Test/Arena");
-        ASSERT_NE(arena, nullptr);
-        for (const char* name : {"Wave1/Map1", "Wave1/Map2", "Wave1/Map3"}) engine::Resources::RegisterTemplate(name, arena->build);
-        engine::SceneManager::Get().Register("MainGame", BuildMainGameScene);
-        for (size_t level : {1u, 2u}) DataAssets::Waves()->waveInfos[0].playerPos[level] = {-8, -2, 0};
+        run_test::UseArenaForMaps({"Wave1/Map1", "Wave1/Map2", "Wave1/Map3"});
+        if (HasFatalFailure()) return;
         start = *hub->playerInfo;
     }
 

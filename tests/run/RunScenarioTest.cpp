@@ -20,6 +20,7 @@
 #include "run/MainGameScene.h"
 #include "core/MapLayers.h"
 #include "run/MapController.h"
+#include "run/ArenaRun.h"
 #include "run/TestTarget.h"
 #include "run/TiledMap.h"
 #include "run/WinOpen.h"
@@ -30,17 +31,9 @@ class RunScenarioTest : public HubFixture {};
 
 TEST_F(RunScenarioTest, ClearTheMapWalkThroughTheGateAndCarryTheRunOn) {
     GameManager* hub = SpawnHub();
-    PlayerTemplate::Register();
-    RegisterPlayerBulletTemplates();
-    TestTarget::Register();
-    engine::Physics2D::IgnoreLayerCollision(TestTarget::kLayer, MapLayers::kPlayer);
-    const engine::EntityTemplate* arena = TiledMap::LoadTemplate("Test/Arena");
-    ASSERT_NE(arena, nullptr);
-    for (const char* name : {"Wave1/Map1", "Wave1/Map2"}) engine::Resources::RegisterTemplate(name, arena->build);
-    engine::SceneManager::Get().Register("MainGame", BuildMainGameScene);
-
     // The arena stands in for the wave's maps 1 and 2: start where its target is in the line of fire.
-    for (size_t level : {1u, 2u}) DataAssets::Waves()->waveInfos[0].playerPos[level] = {-8, -2, 0};
+    run_test::UseArenaForMaps({"Wave1/Map1", "Wave1/Map2"});
+    if (HasFatalFailure()) return;
     DataGame::WaveIdData(0);
     DataGame::LevelIdData(1);
     DataGame::ExpLevelidData(0);
