@@ -71,7 +71,7 @@ std::string EnergyController::CountdownText() const {
     int64_t left = nextEnergyTime - DateTime::Now();
     if (left < 0) left = 0;
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d:%d", static_cast<int>(left / 60 % 60), static_cast<int>(left % 60));
+    std::snprintf(buf, sizeof buf, "%02d:%02d", static_cast<int>(left / 60 % 60), static_cast<int>(left % 60));
     return buf;
 }
 

@@ -16,8 +16,11 @@ EnergyController* BuildEnergyMeter(engine::Entity* root, MenuController* ctl) {
     meter->maxEnergy = MenuController::kEnergyShownMax;
     meter->energyText = ctl->energyTxt;
     if (engine::UiText* counter = ctl->energyTxt.get()) {
+        // Under the counter's pill, on the bar itself: the pill's frame is for its number.
         engine::Entity* box = counter->transform()->parent()->entity();
-        engine::Entity* e = engine::CreateUiElement(box, "TimerEnergy", {0, -70}, {400, 40});
+        engine::Entity* bar = box->transform().parent() ? box->transform().parent()->entity() : box;
+        const engine::Vector2 at = box->GetComponent<engine::RectTransform>()->anchoredPosition();
+        engine::Entity* e = engine::CreateUiElement(bar, "TimerEnergy", {at.x, at.y - 70}, {400, 40});
         auto* t = e->AddComponent<engine::UiText>();
         t->fontSize = 28;
         t->SetColor(Color(0.8f, 1, 0.7f, 1));

@@ -9,7 +9,9 @@
 #include "core/GameManager.h"
 #include "core/GameStorage.h"
 #include "core/Wallet.h"
+#include "menu/MenuArt.h"
 #include "menu/MenuController.h"
+#include "menu/Toast.h"
 #include "menu/inventory/ButtonGun.h"
 #include "menu/inventory/InventoryArt.h"
 #include "platform/Debug.h"
@@ -127,10 +129,9 @@ void InventoryController::Start() {
     const bool armorCrafted = InRange(*armorInfos, armor) && (*armorInfos)[static_cast<size_t>(armor)].isCrafted;
     if (armorCrafted) {
         SetPicture(MainArmorImg, ArmorSprite(armor), false);
-        SetText(HPDisplay,
-                "Hp: " + Decimal(player.playerHealth + (*armorInfos)[static_cast<size_t>(armor)].AdditionHP));
+        SetText(HPDisplay, "Hp: " + Decimal2(StartHealth(armor)));
     } else {
-        SetText(HPDisplay, "Hp: " + Decimal(player.playerHealth));
+        SetText(HPDisplay, "Hp: " + Decimal2(player.playerHealth * (1 + player.hpPercent)));
     }
     RefreshDamage(Variant::SetUp);
     if (InRange(*weaponInfos, gun))
@@ -286,8 +287,8 @@ void InventoryController::OpenWeaponDetail(int j, Variant v) {
     const WeaponInfo& w = (*weaponInfos)[static_cast<size_t>(j)];
     if (v == Variant::SetUp) Sound(0);
     ShowDetail(GunSprite(j), 2);
-    SetText(dam, v == Variant::SetUp ? "Damage: " + std::to_string(static_cast<int>(std::floor(w.AdditionDamage)))
-                                     : Decimal(w.AdditionDamage));
+    SetText(dam, DamageLine(j));
+    SetText(nextLevel, NextWeaponLine(w));
     SetText(name, w.name);
     if (v == Variant::SetUp) SelectGun(j);
     // The level line always belongs to the item on view.
@@ -300,7 +301,8 @@ void InventoryController::OpenArmorDetail(int j, Variant v) {
     const ArmorInfo& a = (*armorInfos)[static_cast<size_t>(j)];
     if (v == Variant::SetUp) Sound(0);
     ShowDetail(ArmorSprite(j), 1);
-    SetText(dam, v == Variant::SetUp ? "Additional Health:" + Decimal(a.AdditionHP) : Decimal(a.AdditionHP));
+    SetText(dam, HealthLine(a));
+    SetText(nextLevel, NextArmorLine(a));
     SetText(name, a.name);
     SetText(levelWeapon, LevelLine(a.levelArmor, kCombinedGap));
     SetViewActions([this, j] { EquipArmor(j); }, [this, j, v] { UpgradeArmor(j, v); });
@@ -315,19 +317,48 @@ void InventoryController::SetSummaryArmor(int j) {
     SetPicture(MainArmorImg, ArmorSprite(j), true);
 }
 
-void InventoryController::RefreshDamage(Variant v) {
-    const int gun = DataGame::GunIdData();
-    if (!gameManager || !gameManager->playerInfo || !weaponInfos || !InRange(*weaponInfos, gun)) return;
-    const float total = gameManager->playerInfo->playerBaseDamage + (*weaponInfos)[static_cast<size_t>(gun)].AdditionDamage;
-    SetText(DmgDisplay, v == Variant::SetUp ? "Attack: " + std::to_string(static_cast<int>(std::floor(total)))
-                                            : "Attack Dmg: " + Decimal(total));
+float InventoryController::ShotDamage(int j) const {
+    if (!weaponInfos || !InRange(*weaponInfos, j)) return 0;
+    const float upgrade = gameManager && gameManager->playerInfo ? gameManager->playerInfo->dmgPercent : 0;
+    return ((*weaponInfos)[static_cast<size_t>(j)].AdditionDamage + kShotBase) * (1 + upgrade);
 }
 
-void InventoryController::RefreshHealth(Variant v) {
+float InventoryController::StartHealth(int j) const {
+    if (!gameManager || !gameManager->playerInfo) return 0;
+    const PlayerInfo& p = *gameManager->playerInfo;
+    const float bonus = armorInfos && InRange(*armorInfos, j) ? (*armorInfos)[static_cast<size_t>(j)].AdditionHP : 0;
+    return p.playerHealth * (1 + p.hpPercent) + bonus;
+}
+
+// The summary and the detail view show the same figure for a gun: what its shot does in a run.
+std::string InventoryController::DamageLine(int j) const {
+    return "Damage: " + std::to_string(static_cast<int>(std::floor(ShotDamage(j))));
+}
+
+std::string InventoryController::HealthLine(const ArmorInfo& a) {
+    return "Health: +" + Decimal2(a.AdditionHP);
+}
+
+std::string InventoryController::NextWeaponLine(const WeaponInfo& w) const {
+    const float upgrade = gameManager && gameManager->playerInfo ? gameManager->playerInfo->dmgPercent : 0;
+    const float next = (w.AdditionDamage + kShotBase) * (1 + kGrowthPercent / 100) * (1 + upgrade);
+    return "Next level: Damage " + std::to_string(static_cast<int>(std::floor(next)));
+}
+
+std::string InventoryController::NextArmorLine(const ArmorInfo& a) {
+    return "Next level: Health +" + Decimal2(a.AdditionHP * (1 + kGrowthPercent / 100));
+}
+
+void InventoryController::RefreshDamage(Variant) {
+    const int gun = DataGame::GunIdData();
+    if (!weaponInfos || !InRange(*weaponInfos, gun)) return;
+    SetText(DmgDisplay, "Attack: " + std::to_string(static_cast<int>(std::floor(ShotDamage(gun)))));
+}
+
+void InventoryController::RefreshHealth(Variant) {
     const int armor = DataGame::ArmorIdData();
     if (!gameManager || !gameManager->playerInfo || !armorInfos || !InRange(*armorInfos, armor)) return;
-    const float total = gameManager->playerInfo->playerHealth + (*armorInfos)[static_cast<size_t>(armor)].AdditionHP;
-    SetText(HPDisplay, "Hp: " + (v == Variant::SetUp ? Decimal(total) : Decimal2(total)));
+    SetText(HPDisplay, "Hp: " + Decimal2(StartHealth(armor)));
 }
 
 void InventoryController::EquipWeapon(int j, Variant v) {
@@ -348,7 +379,10 @@ void InventoryController::EquipArmor(int j) {
 }
 
 bool InventoryController::PayUpgrade() {
-    return Wallet::Spend(Currency::Coin, kUpgradePrice);
+    if (Wallet::Spend(Currency::Coin, kUpgradePrice)) return true;
+    Toast::Tell(entity(), toast_text::NotEnough("COINS"),
+                toast_text::Costs("A level-up", kUpgradePrice, Wallet::Balance(Currency::Coin)), MenuArt::CoinIcon());
+    return false;
 }
 
 void InventoryController::UpgradeWeapon(int j, Variant v) {
@@ -366,8 +400,10 @@ void InventoryController::UpgradeWeapon(int j, Variant v) {
     SetText(levelWeapon, LevelLine(w.levelGun, v == Variant::SetUp ? kSetUpGap : kCombinedGap));
     Post(EventID::UpdateCoinMinusTxt, kUpgradePrice);
     if (v == Variant::SetUp) Sound(1);
-    w.AdditionDamage = w.AdditionDamage + w.AdditionDamage * kGrowthPercent / 100;
-    SetText(dam, "Damage: " + std::to_string(static_cast<int>(std::floor(w.AdditionDamage))));
+    // The shot's damage grows by a tenth: the starter gun has no bonus, and a tenth of its bonus was nothing.
+    w.AdditionDamage = w.AdditionDamage + (w.AdditionDamage + kShotBase) * kGrowthPercent / 100;
+    SetText(dam, DamageLine(j));
+    SetText(nextLevel, NextWeaponLine(w));
     Post(EventID::SaveWeaponData);
     RefreshDamage(v);
     if (v == Variant::SetUp) Show(up1, true);
@@ -387,7 +423,8 @@ void InventoryController::UpgradeArmor(int j, Variant v) {
     Post(EventID::UpdateCoinMinusTxt, kUpgradePrice);
     if (v == Variant::SetUp) Sound(1);
     a.AdditionHP = a.AdditionHP + a.AdditionHP * kGrowthPercent / 100;
-    SetText(dam, Decimal(a.AdditionHP));
+    SetText(dam, HealthLine(a));
+    SetText(nextLevel, NextArmorLine(a));
     Post(EventID::SaveWeaponData);
     RefreshHealth(v);
     if (v == Variant::SetUp) Show(up1, true);
@@ -451,6 +488,8 @@ void InventoryController::Combine(int i, bool gun) {
     const bool made = held >= needed;
     if (!made) {
         engine::Debug::Log("not enough shards");
+        Toast::Tell(entity(), toast_text::NotEnough("SHARDS"),
+                    fmt::format("You have {} of the {} shards it takes", held, needed), InventoryArt::ShardStack());
     } else {
         Sound(1);
         held -= needed;  // a surplus stays on the record

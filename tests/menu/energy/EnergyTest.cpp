@@ -145,12 +145,12 @@ TEST_F(EnergyTest, PointsDueWhileAwayAreCreditedOnePerPeriod) {
     EXPECT_FALSE(m->isRestoring);
 }
 
-TEST_F(EnergyTest, CountdownShowsTwoDigitMinutesAndBareSeconds) {
+TEST_F(EnergyTest, CountdownShowsTwoDigitMinutesAndSeconds) {
     struct Case {
         int left;
         const char* text;
     };
-    for (const Case c : {Case{245, "04:5"}, Case{30, "00:30"}, Case{600, "10:0"}, Case{59 * 60 + 59, "59:59"}}) {
+    for (const Case c : {Case{245, "04:05"}, Case{30, "00:30"}, Case{600, "10:00"}, Case{59 * 60 + 59, "59:59"}}) {
         Store(10, kNoon.AddSeconds(c.left), kNoon);
         EnergyController* m = Meter(3600);
         EXPECT_EQ(timerText->text(), std::string("Energy restoring in ") + c.text) << c.left;
