@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "core/DataGame.h"
 #include "core/GameManager.h"
@@ -17,6 +18,7 @@
 #include "menu/rewards/DailyReward.h"
 #include "platform/render/RenderModule.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiText.h"
 #include "support/LayoutCheck.h"
 
@@ -102,10 +104,32 @@ TEST_F(MenuLayoutTest, TheMenuAndEveryPanelFit) {
     };
     for (const Panel& p : panels) {
         p.open();
-        StepSeconds(1.2f);
+        StepSeconds(2);  // every entrance has ended
         ExpectFits(p.name);
         p.close();
-        StepSeconds(1.2f);
+        StepSeconds(2);
+    }
+}
+
+TEST_F(MenuLayoutTest, EveryMissionTextTakesAtMostTwoLines) {
+    OpenMenu();
+    for (int wave = 0; wave < 5; ++wave) {
+        SCOPED_TRACE(testing::Message() << "wave " << wave + 1);
+        menu->waveid = wave;
+        menu->OpenReward();
+        StepSeconds(2);
+        std::vector<ClaimRewardBtn*> cards;
+        menu->RewardPanel->GetComponentsInChildren<ClaimRewardBtn>(cards);
+        ASSERT_EQ(cards.size(), 7u);
+        for (ClaimRewardBtn* card : cards) {
+            engine::UiText* t = card->descriptionReward.get();
+            const engine::Vector2 box = t->entity()->GetComponent<engine::RectTransform>()->size();
+            const float line = t->PreferredSize(0).y;  // unwrapped: one line
+            EXPECT_LE(t->PreferredSize(box.x).y, 2 * line + 1) << t->text();
+        }
+        if (wave == 1) ExpectFits("missions of wave 2");
+        menu->CloseRewards();
+        StepSeconds(2);
     }
 }
 

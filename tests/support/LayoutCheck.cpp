@@ -139,6 +139,7 @@ engine::RenderModule* AttachOffscreenScreen(engine::App& app, int width, int hei
     if (!engine::UiSystem::current()) app.AddModule(std::make_unique<engine::UiSystem>());
     auto module = std::make_unique<engine::RenderModule>(std::make_unique<engine::OffscreenRenderer>(width, height));
     engine::RenderModule* m = module.get();
+    m->SetDrawEveryFrame(false);  // only the frames saved as pictures
     app.AddModule(std::move(module));
     return m;
 }

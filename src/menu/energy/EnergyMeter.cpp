@@ -28,20 +28,6 @@ EnergyController* BuildEnergyMeter(engine::Entity* root, MenuController* ctl) {
         t->outlineColor = Color(0.06f, 0.05f, 0.09f, 1);
         meter->timerEnergy = t;
     }
-    engine::Entity* notice = engine::CreateUiElement(root, "OutOfEnergy", {0, -120}, {900, 170});
-    auto* bg = notice->AddComponent<engine::UiImage>();
-    bg->SetSprite(MenuArt::Panel(0));
-    bg->SetType(engine::UiImage::Type::Sliced);
-    bg->border = {MenuArt::kPanelBorder, MenuArt::kPanelBorder, MenuArt::kPanelBorder, MenuArt::kPanelBorder};
-    bg->raycastTarget = false;
-    auto* text = engine::CreateUiElement(notice, "Text", {}, {840, 150})->AddComponent<engine::UiText>();
-    text->fontSize = 40;
-    text->outlineWidth = 3;
-    text->outlineColor = Color(0.06f, 0.05f, 0.09f, 1);
-    text->wrap = true;
-    notice->SetActive(false);
-    meter->outOfEnergyNotice = notice->ref();
-    meter->outOfEnergyText = text;
     ctl->playGate = [ref = engine::ComponentRef<EnergyController>(meter)] {
         EnergyController* m = ref.get();
         return !m || m->TryStartRun();

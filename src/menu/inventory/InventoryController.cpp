@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/DataGame.h"
@@ -48,6 +49,18 @@ void SetPicture(const engine::ComponentRef<engine::UiImage>& img, const engine::
 void SelectGun(int j) {
     DataGame::GunIdData(j);
     DataGame::CurrentGunTypeData(j);
+}
+
+// The preview's scale: as asked, but never past the frame it stands in (a long gun at twice its size
+// stuck out of the frame's side).
+float FitScale(engine::UiImage& img, float wanted) {
+    auto* rt = img.entity()->GetComponent<engine::RectTransform>();
+    auto* frame = rt ? rt->parentRect() : nullptr;
+    if (!rt || !frame) return wanted;
+    constexpr float kMargin = 60;
+    const engine::Vector2 size = rt->size(), room = frame->size() - engine::Vector2{kMargin, kMargin};
+    if (size.x <= 0 || size.y <= 0) return wanted;
+    return std::min({wanted, room.x / size.x, room.y / size.y});
 }
 
 template <typename T>
@@ -278,7 +291,8 @@ void InventoryController::ShowDetail(const engine::Sprite& picture, float scale)
     if (engine::UiImage* img = previewGun.get()) {
         img->SetSprite(picture);
         img->SetNativeSize();
-        engine::TweenScale(*img->transform(), engine::Vector3(scale, scale, scale), kPreviewPop);
+        const float s = FitScale(*img, scale);
+        engine::TweenScale(*img->transform(), engine::Vector3(s, s, s), kPreviewPop);
     }
 }
 
@@ -439,7 +453,8 @@ void InventoryController::OpenWeaponCombine(int i) {
     Show(PanelCombine, true);
     if (engine::UiImage* img = previewCombine.get()) {
         SetPicture(previewCombine, GunSprite(i + 1), true);
-        engine::TweenScale(*img->transform(), engine::Vector3(2, 2, 2), kPreviewPop);
+        const float s = FitScale(*img, 2);
+        engine::TweenScale(*img->transform(), engine::Vector3(s, s, s), kPreviewPop);
     }
     SetText(nameCombine, (*weaponInfos)[static_cast<size_t>(i + 1)].name + " - x" + std::to_string(s.shardsAmount));
     SetText(maxShardTxt, fmt::format("{}/{}", s.shardsAmount, s.maxAmount));
@@ -456,7 +471,8 @@ void InventoryController::OpenArmorCombine(int i) {
     Show(PanelCombine, true);
     if (engine::UiImage* img = previewCombine.get()) {
         SetPicture(previewCombine, ArmorSprite(i), true);
-        engine::TweenScale(*img->transform(), engine::Vector3(2, 2, 2), kPreviewPop);
+        const float s = FitScale(*img, 2);
+        engine::TweenScale(*img->transform(), engine::Vector3(s, s, s), kPreviewPop);
     }
     SetText(nameCombine, (*armorInfos)[static_cast<size_t>(i)].name + " - x" + std::to_string(s.shardsAmount));
     SetText(maxShardTxt, fmt::format("{}/{}", s.shardsAmount, s.maxAmount));

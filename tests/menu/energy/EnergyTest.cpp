@@ -6,6 +6,7 @@
 #include "core/EventDispatcher.h"
 #include "core/GameStorage.h"
 #include "menu/MenuFixture.h"
+#include "menu/Toast.h"
 #include "menu/energy/DateTime.h"
 #include "menu/energy/SpendClockEnergy.h"
 #include "menu/energy/EnergyController.h"
@@ -261,13 +262,13 @@ TEST_F(EnergyMenuTest, PlayPaysFiveOrStaysInTheMenuSayingWhenTheNextPointComes) 
     ASSERT_NE(meter, nullptr);
     menu->LoadMainGame();
     StepFrames(1);
-    engine::Entity* notice = meter->outOfEnergyNotice.get();
-    ASSERT_NE(notice, nullptr);
-    EXPECT_TRUE(notice->activeSelf());
-    EXPECT_NE(meter->outOfEnergyText->text().find("Next point in 01:"), std::string::npos)
-        << meter->outOfEnergyText->text();
-    StepSeconds(EnergyController::kNoticeTime + 0.5f);
-    EXPECT_FALSE(notice->activeSelf());
+    Toast* toast = Toast::Of(meter->entity());
+    ASSERT_NE(toast, nullptr);
+    EXPECT_TRUE(toast->showing());
+    EXPECT_EQ(toast->title(), "NOT ENOUGH ENERGY");
+    EXPECT_EQ(toast->body(), "A run takes 5, you have 4. Next in 01:40");
+    StepSeconds(Toast::kShowTime + Toast::kFadeTime + 0.2f);
+    EXPECT_FALSE(toast->showing());
     EXPECT_EQ(runBuilt, 0);
     EXPECT_EQ(DataGame::EnergyData(), 4);
 
