@@ -79,7 +79,8 @@ struct Board {
 };
 
 // share 1: the whole border (where controls must stay); a text may reach into the outer half of it,
-// where the picture has only its shadow and soft margin, not its rim.
+// where the picture has only its shadow and soft margin, not its rim; the outer quarter is the shadow
+// alone, so a picture's drawn edge is a quarter of its border in.
 engine::Rect InnerEdge(engine::Entity* e, const engine::Rect& outer, float share = 1) {
     auto* img = e->GetComponent<engine::UiImage>();
     auto* rt = e->GetComponent<engine::RectTransform>();
@@ -215,7 +216,7 @@ std::vector<std::string> LayoutProblems(engine::Scene& scene, const std::string&
         }
 
         if (IsBoard(e) && !InScrolledContent(e) && !covered(index, e, r.center()))
-            panels.push_back({e, BoardOf(e).e, InnerEdge(e, r)});
+            panels.push_back({e, BoardOf(e).e, InnerEdge(e, r, 0.25f)});
         if (!IsControl(e)) continue;
         // Covered by a panel on top: not part of what the player sees now.
         if (covered(index, e, r.center())) continue;

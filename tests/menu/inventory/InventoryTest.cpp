@@ -226,6 +226,26 @@ TEST_F(InventoryTest, ViewingAListedWeaponSelectsItButOnlyEquipMovesTheSummary) 
     EXPECT_EQ(Text(inv->DmgDisplay), "Attack: 125");
 }
 
+// The run's first map shoots the gun's bonus plus 100, raised by the damage upgrade, and starts with the
+// record's health raised by the health upgrade plus the armour's bonus: the card and the detail view show
+// those figures, the same one for the same gun.
+TEST_F(InventoryTest, TheCardAndTheDetailShowWhatTheRunWillUse) {
+    data().weaponInfos[1].isCrafted = true;  // ShotGun, bonus 25
+    hub->playerInfo->dmgPercent = 0.5f;
+    hub->playerInfo->hpPercent = 0.1f;
+    DataGame::GunIdData(1);
+    DataGame::ArmorIdData(0);  // bonus 50
+    ShowPanel();
+    EXPECT_EQ(Text(inv->DmgDisplay), "Attack: 187") << "(25 + 100) x 1.5";
+    EXPECT_EQ(Text(inv->HPDisplay), "Hp: 600") << "500 x 1.1 + 50";
+    inv->OpenWeaponDetail(1, V::SetUp);
+    EXPECT_EQ(Text(inv->dam), "Damage: 187");
+    EXPECT_EQ(Text(inv->nextLevel), "Next level: Damage 206") << "125 x 1.1 x 1.5 = 206.25";
+    inv->OpenArmorDetail(0, V::SetUp);
+    EXPECT_EQ(Text(inv->dam), "Health: +50");
+    EXPECT_EQ(Text(inv->nextLevel), "Next level: Health +55");
+}
+
 TEST_F(InventoryTest, NumbersAreWrittenInTheirShortestForm) {
     struct Case {
         float v;
