@@ -108,10 +108,16 @@ bool IsBoard(engine::Entity* e) {
     return img->border[0] > 0 || img->border[1] > 0 || img->border[2] > 0 || img->border[3] > 0;
 }
 
-Board BoardOf(engine::Entity* e) {
+// A text on a framed button keeps inside its frame too (a count over the edge of an inventory slot).
+bool IsFramedButton(engine::Entity* e) {
+    auto* img = e->GetComponent<engine::UiImage>();
+    return FramedBoards() && img && img->type() == engine::UiImage::Type::Sliced && IsControl(e) && img->border[0] > 0;
+}
+
+Board BoardOf(engine::Entity* e, bool forText = false) {
     for (engine::Transform* t = e->transform().parent(); t; t = t->parent()) {
         engine::Entity* a = t->entity();
-        if (!IsBoard(a)) continue;
+        if (!IsBoard(a) && !(forText && IsFramedButton(a))) continue;
         auto* rt = a->GetComponent<engine::RectTransform>();
         if (!rt || !Shown(a)) return {};
         if (!FramedBoards()) return {a, rt->canvasRect(), rt->canvasRect()};
@@ -207,7 +213,7 @@ std::vector<std::string> LayoutProblems(engine::Scene& scene, const std::string&
             else if (!InScrolledContent(e) && !Inside(r, screenRect, kSlack))
                 problems.push_back(fmt::format("{}: text '{}' (\"{}\") runs off the screen (at {:.0f},{:.0f} {:.0f}x{:.0f})",
                                                screen, PathOf(e), t->text(), r.x, r.y, r.width, r.height));
-            else if (const Board board = BoardOf(e); rules.framedPanels && board.e && !InScrolledContent(e)) {
+            else if (const Board board = BoardOf(e, true); rules.framedPanels && board.e) {
                 const engine::Rect drawn = DrawnRect(*t, r, box, want);
                 if (!Inside(drawn, board.textArea, kSlack))
                     problems.push_back(fmt::format("{}: text '{}' (\"{}\") runs past the inner edge of its panel '{}'",

@@ -18,8 +18,8 @@ namespace testing_support {
 
 struct LayoutRules {
     // Boards are any framed picture (not only "Board"s), controls stay inside their inner edge, texts
-    // inside the outer half of their frame, and a control must not lie over a panel beside it. Off: only
-    // "Board"s, and controls inside their outer edge.
+    // inside the outer half of their frame (a framed button's too), and a control must not lie over the
+    // drawn edge of a panel beside it. Off: only "Board"s, and controls inside their outer edge.
     bool framedPanels = false;
     static LayoutRules Panels() { return {true}; }
 };

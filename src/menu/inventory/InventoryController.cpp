@@ -200,6 +200,13 @@ ButtonGun* InventoryController::AddEntry(const engine::EntityTemplate* tpl, cons
     if (!entry) return nullptr;
     entry->weapon = nullptr;
     SetPicture(entry->displayImg, picture, nativeSize);
+    // A long gun at its own size reached over the slot's frame: at most the template's picture box.
+    if (engine::UiImage* img = entry->displayImg.get(); img && nativeSize) {
+        auto* rt = img->entity()->GetComponent<engine::RectTransform>();
+        const engine::Vector2 size = rt->sizeDelta();
+        const float k = std::min({1.0f, kEntryPicture.x / std::max(size.x, 1.0f), kEntryPicture.y / std::max(size.y, 1.0f)});
+        rt->SetSizeDelta(size * k);
+    }
     SetText(entry->name, label);
     // A copy taken back from the pool still carries the click of its last use.
     if (entry->button) entry->button->onClick.RemoveAllListeners();

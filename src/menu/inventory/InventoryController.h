@@ -50,6 +50,8 @@ public:
     // The list grid.
     static constexpr int kColumns = 4;
     static constexpr engine::Vector2 kCell{196, 230};
+    // The largest picture an entry shows (before the entry's own 0.62 scale).
+    static constexpr engine::Vector2 kEntryPicture{220, 130};
 
     GameManager* gameManager = nullptr;
     MenuController* menuController = nullptr;

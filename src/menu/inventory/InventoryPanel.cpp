@@ -61,14 +61,15 @@ void BuildEntry(Entity& e, bool shards) {
     img->raycastTarget = false;
     pic->transform().SetLocalScale({0.62f, 0.62f, 1});  // native-size pictures fit the slot too
     entry->displayImg = img;
-    auto* label = TemplateLabel(e, "Name", {0, -72}, {170, 56}, 24);
+    // Name, shard stack and count all inside the slot's frame.
+    auto* label = TemplateLabel(e, "Name", {0, -68}, {160, 54}, 22);
     label->SetColor(shards ? Color(0.7f, 0.93f, 1, 1) : Color::white());
     entry->name = label;
     if (shards) {
-        auto* stack = TemplateChild(e, "Stack", {-56, -26}, {46, 46})->AddComponent<engine::UiImage>();
+        auto* stack = TemplateChild(e, "Stack", {-50, -20}, {40, 40})->AddComponent<engine::UiImage>();
         stack->SetSprite(InventoryArt::ShardStack());
         stack->raycastTarget = false;
-        auto* amount = TemplateLabel(e, "Amount", {44, -26}, {80, 40}, 28);
+        auto* amount = TemplateLabel(e, "Amount", {38, -20}, {70, 36}, 28);
         amount->alignment = engine::TextAnchor::MiddleRight;
         amount->SetColor(Color(0.45f, 0.88f, 1, 1));
         entry->shardAmountTxt = amount;
@@ -85,8 +86,8 @@ void BuildInventoryButton(MenuController* ctl, int wave) {
     e->AddComponent<ButtonAnimBigSmall>();
     const GameManager* hub = GameManager::Instance;
     const std::string gun = hub && !hub->gunSprites.empty() ? hub->gunSprites[0] : "Sprites/Gun0";
-    Picture(e, "Icon", {0, 22}, {150, 75}, InventoryArt::Gun(gun, 0));
-    Label(e, "Label", "ITEMS", {0, -52}, {190, 50}, 38, kGold);
+    Picture(e, "Icon", {0, 24}, {150, 75}, InventoryArt::Gun(gun, 0));
+    Label(e, "Label", "ITEMS", {0, -44}, {156, 44}, 34, kGold);
 }
 
 void BuildDetail(Entity* root, MenuController* ctl, InventoryController* inv, int wave) {

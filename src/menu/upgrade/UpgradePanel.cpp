@@ -59,8 +59,8 @@ void BuildUpgradeButton(MenuController* ctl, int wave) {
     Framed(e, MenuArt::Panel(wave), MenuArt::kPanelBorder)->SetHitPadding(10);
     e->AddComponent<engine::Button>()->onClick.AddListener([ctl] { ctl->OpenUpgrade(); });
     e->AddComponent<ButtonAnimBigSmall>();
-    Picture(e, "Icon", {0, 24}, {100, 100}, UpgradeArt::Icon(4, true));
-    Label(e, "Label", "UPGRADE", {0, -52}, {190, 50}, 32, kGold);
+    Picture(e, "Icon", {0, 26}, {96, 96}, UpgradeArt::Icon(4, true));
+    Label(e, "Label", "UPGRADE", {0, -44}, {156, 44}, 28, kGold);
 }
 
 }  // namespace
