@@ -11,6 +11,7 @@
 #include "core/GameStorage.h"
 #include "menu/MenuFixture.h"
 #include "menu/Toast.h"
+#include "menu/energy/DateTime.h"
 #include "menu/inventory/ButtonGun.h"
 #include "menu/inventory/InventoryController.h"
 #include "menu/upgrade/UpgradeController.h"
@@ -25,6 +26,8 @@
 
 namespace {
 
+const DateTime kNoon = DateTime::FromCivil(2026, 3, 14, 12, 0, 0);
+
 class RefusedPurchaseTest : public MenuFixture {
 protected:
     void SetUp() override {
@@ -32,8 +35,10 @@ protected:
         app().AddModule(std::make_unique<engine::InputModule>(engine::InputModuleOptions{false, false}));
         app().AddModule(std::make_unique<engine::UiSystem>());
         engine::Input::SetScreenSize(1920, 1080);
+        DateTime::SetNow(kNoon);
     }
     void TearDown() override {
+        DateTime::SetNow(std::nullopt);
         MenuFixture::TearDown();
         engine::Input::Reset();
     }
@@ -110,6 +115,9 @@ TEST_F(RefusedPurchaseTest, ATapWithTooLittleSaysWhatIsMissingAndSpendsNothing) 
         DataGame::CoinData(c.coins);
         DataGame::CrystalData(c.crystals);
         DataGame::EnergyData(c.energy);
+        // The next point is a while away: the meter credits nothing during the case.
+        DataGame::NextEnergyTimeData(kNoon.AddSeconds(100).ToText());
+        DataGame::LastEnergyTimeData(kNoon.ToText());
         OpenMenu();
         hub->weaponsData->shardsGunInfos[0].shardsAmount = 4;
         StepSeconds(1);
