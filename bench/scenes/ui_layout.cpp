@@ -65,19 +65,18 @@ int CountElements(engine::Entity* e) {
 }
 
 struct Tally {
-    uint64_t frames = 0, laidOut = 0, most = 0;
-    int elements = 0;
+    uint64_t frames = 0, laidOut = 0, most = 0, elements = 0;
     void Add(uint64_t n, int onScreen) {
         ++frames;
         laidOut += n;
         if (n > most) most = n;
-        if (onScreen > elements) elements = onScreen;
+        elements += static_cast<uint64_t>(onScreen);
     }
+    static double Mean(uint64_t sum, uint64_t n) { return n ? static_cast<double>(sum) / static_cast<double>(n) : 0; }
     void Print(const char* what) const {
-        std::printf("%s_frames=%llu laid_out_mean=%.2f laid_out_max=%llu elements=%d\n", what,
-                    static_cast<unsigned long long>(frames),
-                    frames ? static_cast<double>(laidOut) / static_cast<double>(frames) : 0.0,
-                    static_cast<unsigned long long>(most), elements);
+        std::printf("%s_frames=%llu laid_out_mean=%.2f laid_out_max=%llu elements_mean=%.1f\n", what,
+                    static_cast<unsigned long long>(frames), Mean(laidOut, frames),
+                    static_cast<unsigned long long>(most), Mean(elements, frames));
     }
 };
 
@@ -129,55 +128,58 @@ int main() {
     }
     options.fixedDt = 1.0f / 60.0f;  // as the game's own headless bot run
 
-    engine::PersistenceModule::Options persistOptions;
-    persistOptions.dataDir = options.dataDir;
-    std::string error;
-    auto persistence = engine::PersistenceModule::Create(persistOptions, error);
-    if (!persistence) {
-        std::fprintf(stderr, "ui_layout: %s\n", error.c_str());
-        return 1;
-    }
-    engine::App app(options);
-    app.AddModule(std::make_unique<engine::InputModule>());
-    auto uiModule = std::make_unique<engine::UiSystem>();
-    engine::UiSystem& ui = *uiModule;
-    app.AddModule(std::move(uiModule));
-    app.AddModule(engine::ServicesModule::MakeLocal(persistence->folder().path(), ServiceSettingsFor(options, flags)));
-    app.AddModule(std::move(persistence));
-    app.AddModule(std::make_unique<engine::AudioModule>(app, engine::AudioMode::Auto));
-    app.AddModule(std::make_unique<engine::RenderModule>(options));
-    if (std::string e = SetUpGame(app, options, flags); !e.empty()) {
-        std::fprintf(stderr, "ui_layout: %s\n", e.c_str());
-        return 1;
-    }
-
     Tally menu, fight;
-    bool menuTimed = false, fightTimed = false, timedLast = false;
-    while (!app.quitRequested()) {
-        app.Frame(options.fixedDt);
-        engine::Scene* active = engine::SceneManager::Get().GetActiveScene();
-        // The frame after a timing counts the timing's layouts too: left out.
-        if (!active || std::exchange(timedLast, false)) continue;
-        int onScreen = 0;
-        for (engine::RectTransform* rt : Roots()) onScreen += CountElements(rt->entity());
-        const uint64_t n = ui.laidOutLastFrame();
-        if (active->name() == GameScenes::kMenu) {
-            menu.Add(n, onScreen);
-            // Two seconds into the first menu: its entrance has played.
-            if (!menuTimed && menu.frames == 120) {
-                menuTimed = timedLast = true;
-                TimeOneFrame("menu", ui, reps);
-            }
-        } else if (active->name() == GameScenes::kRun && GameManager::Instance &&
-                   GameManager::Instance->gameState == GameState::Playing) {
-            fight.Add(n, onScreen);
-            if (!fightTimed && fight.frames == 300) {
-                fightTimed = timedLast = true;
-                TimeOneFrame("fight", ui, reps);
+    // The game is gone (and its store closed) before its folder is removed.
+    const int code = [&]() -> int {
+        engine::PersistenceModule::Options persistOptions;
+        persistOptions.dataDir = options.dataDir;
+        std::string error;
+        auto persistence = engine::PersistenceModule::Create(persistOptions, error);
+        if (!persistence) {
+            std::fprintf(stderr, "ui_layout: %s\n", error.c_str());
+            return 1;
+        }
+        engine::App app(options);
+        app.AddModule(std::make_unique<engine::InputModule>());
+        auto uiModule = std::make_unique<engine::UiSystem>();
+        engine::UiSystem& ui = *uiModule;
+        app.AddModule(std::move(uiModule));
+        app.AddModule(engine::ServicesModule::MakeLocal(persistence->folder().path(), ServiceSettingsFor(options, flags)));
+        app.AddModule(std::move(persistence));
+        app.AddModule(std::make_unique<engine::AudioModule>(app, engine::AudioMode::Auto));
+        app.AddModule(std::make_unique<engine::RenderModule>(options));
+        if (std::string e = SetUpGame(app, options, flags); !e.empty()) {
+            std::fprintf(stderr, "ui_layout: %s\n", e.c_str());
+            return 1;
+        }
+
+        bool menuTimed = false, fightTimed = false, timedLast = false;
+        while (!app.quitRequested()) {
+            app.Frame(options.fixedDt);
+            engine::Scene* active = engine::SceneManager::Get().GetActiveScene();
+            // The frame after a timing counts the timing's layouts too: left out.
+            if (!active || std::exchange(timedLast, false)) continue;
+            int onScreen = 0;
+            for (engine::RectTransform* rt : Roots()) onScreen += CountElements(rt->entity());
+            const uint64_t n = ui.laidOutLastFrame();
+            if (active->name() == GameScenes::kMenu) {
+                menu.Add(n, onScreen);
+                // Two seconds into the first menu: its entrance has played.
+                if (!menuTimed && menu.frames == 120) {
+                    menuTimed = timedLast = true;
+                    TimeOneFrame("menu", ui, reps);
+                }
+            } else if (active->name() == GameScenes::kRun && GameManager::Instance &&
+                       GameManager::Instance->gameState == GameState::Playing) {
+                fight.Add(n, onScreen);
+                if (!fightTimed && fight.frames == 300) {
+                    fightTimed = timedLast = true;
+                    TimeOneFrame("fight", ui, reps);
+                }
             }
         }
-    }
-    const int code = FinishGame(app, flags, 0);
+        return FinishGame(app, flags, 0);
+    }();
     menu.Print("menu");
     fight.Print("fight");
     std::error_code ec;
