@@ -72,7 +72,9 @@ struct Tally {
         if (n > most) most = n;
         elements += static_cast<uint64_t>(onScreen);
     }
-    static double Mean(uint64_t sum, uint64_t n) { return n ? static_cast<double>(sum) / static_cast<double>(n) : 0; }
+    static double Mean(uint64_t sum, uint64_t n) {
+        return n ? static_cast<double>(sum) / static_cast<double>(n) : 0;
+    }
     void Print(const char* what) const {
         std::printf("%s_frames=%llu laid_out_mean=%.2f laid_out_max=%llu elements_mean=%.1f\n", what,
                     static_cast<unsigned long long>(frames), Mean(laidOut, frames),
@@ -93,8 +95,8 @@ void TimeOneFrame(const char* what, engine::UiSystem& ui, int reps) {
     for (int i = 0; i < reps; ++i)
         for (engine::RectTransform* rt : roots) rt->RelayoutTree();
     const double fullUs = std::chrono::duration<double, std::micro>(clock::now() - a).count() / reps;
-    std::printf("# %s frame: ui_pass_us=%.2f (laid out %llu in %d passes) full_layout_us=%.2f items=%zu\n", what,
-                passUs, static_cast<unsigned long long>(passLaidOut), reps, fullUs, ui.items().size());
+    std::printf("# %s frame: ui_pass_us=%.2f (laid out %llu in %d passes) full_layout_us=%.2f items=%zu\n",
+                what, passUs, static_cast<unsigned long long>(passLaidOut), reps, fullUs, ui.items().size());
 }
 
 }  // namespace
@@ -109,8 +111,9 @@ int main() {
     const std::string dataDir = dirTemplate;
     const std::string seed = Env("SEED", "3"), waves = Env("WAVES", "2");
     const int reps = std::max(1, std::atoi(Env("REPS", "2000").c_str()));
-    std::vector<std::string> args{"ui_layout", "--headless", "--autoplay", "--autoplay-waves", waves, "--seed",
-                                  seed,        "--data-dir", dataDir,      "--log-level",      "warning"};
+    std::vector<std::string> args{"ui_layout", "--headless",  "--autoplay", "--autoplay-waves",
+                                  waves,       "--seed",      seed,         "--data-dir",
+                                  dataDir,     "--log-level", "warning"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
 
@@ -144,7 +147,8 @@ int main() {
         auto uiModule = std::make_unique<engine::UiSystem>();
         engine::UiSystem& ui = *uiModule;
         app.AddModule(std::move(uiModule));
-        app.AddModule(engine::ServicesModule::MakeLocal(persistence->folder().path(), ServiceSettingsFor(options, flags)));
+        app.AddModule(engine::ServicesModule::MakeLocal(persistence->folder().path(),
+                                                        ServiceSettingsFor(options, flags)));
         app.AddModule(std::move(persistence));
         app.AddModule(std::make_unique<engine::AudioModule>(app, engine::AudioMode::Auto));
         app.AddModule(std::make_unique<engine::RenderModule>(options));

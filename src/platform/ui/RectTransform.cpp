@@ -207,8 +207,10 @@ void RectTransform::LayoutDirty() {
     for (size_t i = 0; i < children.size(); ++i) {
         RectTransform* rt = children[i]->entity()->GetComponent<RectTransform>();
         if (!rt || !(rt->layoutDirty_ || rt->childDirty_)) continue;
-        if (rt->layoutDirty_) rt->LayoutDown(s, min);
-        else rt->LayoutDirty();
+        if (rt->layoutDirty_)
+            rt->LayoutDown(s, min);
+        else
+            rt->LayoutDirty();
     }
 }
 
@@ -232,7 +234,8 @@ void RectTransform::CheckDown(Vector2 parentSize, Vector2 parentMin, std::vector
     if (layoutDirty_ || isNew_) return;
     const Vector2 s{parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
                     parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
-    if (!(size() == s)) out.push_back(PathOf(entity()) + ": size " + Show(size()) + ", a full layout gives " + Show(s));
+    if (!(size() == s))
+        out.push_back(PathOf(entity()) + ": size " + Show(size()) + ", a full layout gives " + Show(s));
     const Canvas* c = entity()->GetComponent<Canvas>();
     if (!c || !c->isRootCanvas()) {
         const Vector2 f{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,

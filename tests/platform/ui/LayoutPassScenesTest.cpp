@@ -22,8 +22,10 @@ void CheckEveryPass() {
 
 void ExpectNoMismatch(const std::string& where) {
     ASSERT_NE(engine::UiSystem::current(), nullptr);
-    for (const std::string& m : engine::UiSystem::current()->layoutMismatches()) ADD_FAILURE() << where << ": " << m;
-    for (const std::string& m : engine::UiSystem::current()->CheckLayout()) ADD_FAILURE() << where << ": " << m;
+    for (const std::string& m : engine::UiSystem::current()->layoutMismatches())
+        ADD_FAILURE() << where << ": " << m;
+    for (const std::string& m : engine::UiSystem::current()->CheckLayout())
+        ADD_FAILURE() << where << ": " << m;
 }
 
 // The screens as the game runs them: with input and the UI's frame (pass, pointer events, focus).

@@ -87,7 +87,11 @@ TEST_F(LayoutPassTest, OnlyWhatChangedIsLaidOutAndTheResultIsAFullLayouts) {
     const std::vector<Case> cases = {
         {"a frame with no change", [] {}, 0},
         // A move needs no layout: what hangs from the board moves with its Transform.
-        {"the board moved", [&] { Rt(board)->SetAnchoredPosition({-200, 90}); }, 0},
+        {"the board moved",
+         [&] {
+             Rt(board)->SetAnchoredPosition({-200, 90});
+         },
+         0},
         {"the board scaled and turned",
          [&] {
              board->transform().SetLocalScale({1.5f, 0.75f, 1});
@@ -95,12 +99,19 @@ TEST_F(LayoutPassTest, OnlyWhatChangedIsLaidOutAndTheResultIsAFullLayouts) {
          },
          0},
         // Its size: everything under it, once.
-        {"the board resized", [&] { Rt(board)->SetSizeDelta({900, 500}); }, kElements - 2},
+        {"the board resized",
+         [&] {
+             Rt(board)->SetSizeDelta({900, 500});
+         },
+         kElements - 2},
         {"the list's margins changed", [&] { Rt(list)->StretchToParent(20, 20, 20, 70); }, 6},
-        {"a row's pivot changed", [&] { Rt(rows[1])->SetPivot({0.5f, 0.5f}); }, 1},
+        {"a row's pivot changed",
+         [&] {
+             Rt(rows[1])->SetPivot({0.5f, 0.5f});
+         },
+         1},
         // A new parent is taken by the next pass: the row and its label.
-        {"a row put under the title bar",
-         [&] { rows[2]->transform().SetParent(&bar->transform(), false); },
+        {"a row put under the title bar", [&] { rows[2]->transform().SetParent(&bar->transform(), false); },
          2},
         // Hidden, resized, shown again: the children followed while hidden.
         {"the list resized while hidden, then shown",
