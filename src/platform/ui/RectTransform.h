@@ -66,7 +66,6 @@ public:
     // their back (a new parent, a newly added element) marks it instead, and the frame's layout pass
     // (LayoutDirty from each root canvas) redoes only the marked subtrees; the rest keeps its place.
     void MarkLayoutDirty();
-    bool layoutDirty() const { return layoutDirty_; }
     // Redoes the marked subtrees under this element, from the top down.
     void LayoutDirty();
     // Marks the elements added since the last pass (their placement waits for it, as their parent
