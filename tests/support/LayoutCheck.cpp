@@ -154,6 +154,9 @@ engine::RenderModule* AttachOffscreenScreen(engine::App& app, int width, int hei
 std::vector<std::string> LayoutProblems(engine::Scene& scene, const std::string& screen, LayoutRules rules) {
     std::vector<std::string> problems;
     FramedBoards() = rules.framedPanels;
+    // The UI lays out only what changed; what it left must be what a full layout gives.
+    if (engine::UiSystem* ui = engine::UiSystem::current())
+        for (const std::string& m : ui->CheckLayout()) problems.push_back(screen + ": layout: " + m);
     // Everything shown, in drawing order: canvases by their order, each one depth first.
     std::vector<std::pair<int, engine::Entity*>> roots;
     for (auto& e : scene.entities())
