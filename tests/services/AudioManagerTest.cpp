@@ -92,19 +92,25 @@ TEST_F(AudioManagerTest, MusicFadesInByPiece) {
 TEST_F(AudioManagerTest, EveryMapMusicIdHasItsOwnLoop) {
     AudioManager* am = SpawnAudio();
     ASSERT_EQ(am->ingameBGM.size(), static_cast<size_t>(GameSounds::kIngameMusicCount));
-    std::vector<engine::AudioClipPtr> first;  // held here, so the loops let go below are not lost
+    // The opening seconds of each loop, read from its stream.
+    auto opening = [](const engine::AudioClipPtr& clip) {
+        std::vector<float> out(engine::AudioClip::kSampleRate * 2);
+        clip->source()->Open()->Read(out.data(), out.size());
+        return out;
+    };
+    std::vector<engine::AudioClipPtr> first;
+    std::vector<std::vector<float>> openings;
     for (int id = 0; id < GameSounds::kIngameMusicCount; ++id) {
         am->PlayIngameBGM(id);
         ASSERT_TRUE(am->music->clip()) << id;
         EXPECT_EQ(am->music->clip(), am->ingameBGM[id].get()) << id;
         EXPECT_TRUE(am->music->loop());
-        for (const engine::AudioClipPtr& other : first)
-            EXPECT_NE(other->samples(), am->music->clip()->samples()) << "map music " << id << " repeats another";
+        ASSERT_TRUE(am->music->clip()->streamed()) << id;
+        EXPECT_EQ(Sounding(am->music->clip()), 1) << id;
+        const std::vector<float> o = opening(am->music->clip());
+        for (const std::vector<float>& other : openings) EXPECT_NE(other, o) << "map music " << id << " repeats another";
+        openings.push_back(o);
         first.push_back(am->music->clip());
-        // Only the loop starting stays rendered.
-        int rendered = 0;
-        for (const LazyClip& l : am->ingameBGM) rendered += l.rendered() ? 1 : 0;
-        EXPECT_EQ(rendered, 1) << id;
     }
 
     // An id the maps cannot hold is a set-up error; the music playing is left alone.
@@ -113,10 +119,9 @@ TEST_F(AudioManagerTest, EveryMapMusicIdHasItsOwnLoop) {
         EXPECT_EQ(am->music->clip(), am->ingameBGM.back().get());
         EXPECT_TRUE(am->music->isPlaying());
     }
-    // A loop let go renders again the same, sample for sample.
+    // A loop heard again is the same clip: streamed loops are small, so none is let go and made again.
     am->PlayIngameBGM(0);
-    EXPECT_NE(am->music->clip(), first[0]);
-    EXPECT_EQ(am->music->clip()->samples(), first[0]->samples());
+    EXPECT_EQ(am->music->clip(), first[0]);
 }
 
 TEST_F(AudioManagerTest, EffectsFireOnTheSoundChannelAndOverlap) {

@@ -1,5 +1,7 @@
 #include "platform/audio/Synth.h"
 
+#include "platform/audio/SynthStream.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -283,7 +285,8 @@ void Synth::Normalise(std::vector<float>& samples, float peak) {
     for (float& s : samples) s *= k;
 }
 
-AudioClipPtr Synth::Effect(const EffectRecipe& r) {
+// Throws for a bad recipe; the effect's length in frames.
+static size_t CheckEffect(const EffectRecipe& r) {
     constexpr std::string_view what = "Effect recipe";
     if (r.layers.empty()) Fail(what, r.name, "has no layers");
     if (!Finite(r.peak) || r.peak <= 0 || r.peak > 1) Fail(what, r.name, "peak must be within (0, 1]");
@@ -296,11 +299,16 @@ AudioClipPtr Synth::Effect(const EffectRecipe& r) {
             Fail(what, r.name, where + ": startHz and endHz must be > 0");
         if (!Finite(l.delay) || !Finite(l.duration) || l.delay < 0 || l.duration < 0)
             Fail(what, r.name, where + ": delay and duration must be >= 0");
-        if (l.delay + l.duration + l.tone.envelope.Tail() > kMaxSeconds)
-            Fail(what, r.name, fmt::format("{}: longer than {} s", where, kMaxSeconds));
-        total = std::max(total,
-                         static_cast<size_t>(std::lround(l.delay * kRate)) + VoiceFrames(l.tone, l.duration));
+        if (l.delay + l.duration + l.tone.envelope.Tail() > Synth::kMaxSeconds)
+            Fail(what, r.name, fmt::format("{}: longer than {} s", where, Synth::kMaxSeconds));
+        total = std::max(total, static_cast<size_t>(std::lround(l.delay * kRate)) +
+                                    Synth::VoiceFrames(l.tone, l.duration));
     }
+    return total;
+}
+
+AudioClipPtr Synth::Effect(const EffectRecipe& r) {
+    const size_t total = CheckEffect(r);
     std::vector<float> mix(total, 0.0f);
     for (size_t i = 0; i < r.layers.size(); ++i) {
         const EffectLayer& l = r.layers[i];
@@ -311,18 +319,14 @@ AudioClipPtr Synth::Effect(const EffectRecipe& r) {
     return AudioClip::FromFloat(r.name, std::move(mix), 1);
 }
 
-AudioClipPtr Synth::Music(const MusicRecipe& r) {
+static void CheckMusic(const MusicRecipe& r) {
     constexpr std::string_view what = "Music recipe";
     if (!Finite(r.bpm) || r.bpm <= 0) Fail(what, r.name, "bpm must be > 0");
     if (!Finite(r.beats) || r.beats <= 0) Fail(what, r.name, "beats must be > 0");
-    if (r.length() > kMaxSeconds)
-        Fail(what, r.name, fmt::format("{} s is longer than {} s", r.length(), kMaxSeconds));
+    if (r.length() > Synth::kMaxSeconds)
+        Fail(what, r.name, fmt::format("{} s is longer than {} s", r.length(), Synth::kMaxSeconds));
     if (!Finite(r.peak) || r.peak <= 0 || r.peak > 1) Fail(what, r.name, "peak must be within (0, 1]");
     if (r.tracks.empty()) Fail(what, r.name, "has no tracks");
-
-    const double secondsPerBeat = 60.0 / r.bpm;
-    const double framesPerBeat = secondsPerBeat * kRate;
-    const size_t total = std::max<size_t>(1, static_cast<size_t>(std::llround(r.beats * framesPerBeat)));
 
     for (size_t ti = 0; ti < r.tracks.size(); ++ti) {
         const MusicTrack& tr = r.tracks[ti];
@@ -351,6 +355,13 @@ AudioClipPtr Synth::Music(const MusicRecipe& r) {
                                  tr.patterns.size()));
         }
     }
+}
+
+AudioClipPtr Synth::Music(const MusicRecipe& r) {
+    CheckMusic(r);
+    const double secondsPerBeat = 60.0 / r.bpm;
+    const double framesPerBeat = secondsPerBeat * kRate;
+    const size_t total = std::max<size_t>(1, static_cast<size_t>(std::llround(r.beats * framesPerBeat)));
 
     // When every track repeats within a period that divides the loop (and the period is a whole number of
     // frames), render one period as a ring and tile it: the result is the same, sample for sample.
@@ -411,6 +422,121 @@ AudioClipPtr Synth::Music(const MusicRecipe& r) {
     for (size_t at = 0; at < total; at += ringFrames)
         std::copy_n(ring.begin(), std::min(ringFrames, total - at), mix.begin() + at);
     return AudioClip::FromFloat(r.name, std::move(mix), 1);
+}
+
+std::shared_ptr<const SynthPlan> Synth::PlanEffect(const EffectRecipe& r) {
+    const size_t total = CheckEffect(r);
+    auto plan = std::make_shared<SynthPlan>();
+    plan->name = r.name;
+    plan->peak = r.peak;
+    plan->ringFrames = plan->frames = total;
+    for (size_t i = 0; i < r.layers.size(); ++i) {
+        const EffectLayer& l = r.layers[i];
+        plan->tones.push_back(l.tone);
+        SynthPlan::Voice v;
+        v.tone = static_cast<uint32_t>(i);
+        v.startHz = l.startHz;
+        v.endHz = l.endHz;
+        v.hold = l.duration;
+        v.velocity = 1.0f;
+        v.seed = Mix(r.seed, static_cast<uint32_t>(i));
+        v.start = std::lround(l.delay * kRate);
+        v.frames = VoiceFrames(l.tone, l.duration);
+        v.group = 0;
+        v.index = static_cast<uint32_t>(i);
+        plan->voices.push_back(v);
+    }
+    std::stable_sort(plan->voices.begin(), plan->voices.end(),
+                     [](const SynthPlan::Voice& a, const SynthPlan::Voice& b) { return a.start < b.start; });
+    return plan;
+}
+
+// The same walk over tracks and pattern slots as Music, writing down each voice instead of rendering it.
+std::shared_ptr<const SynthPlan> Synth::PlanMusic(const MusicRecipe& r) {
+    CheckMusic(r);
+    const double secondsPerBeat = 60.0 / r.bpm;
+    const double framesPerBeat = secondsPerBeat * kRate;
+    const size_t total = std::max<size_t>(1, static_cast<size_t>(std::llround(r.beats * framesPerBeat)));
+    const double ringBeats = RepeatBeats(r, framesPerBeat);
+    const size_t ringFrames =
+        ringBeats < r.beats ? static_cast<size_t>(std::llround(ringBeats * framesPerBeat)) : total;
+    const auto ring = static_cast<int64_t>(ringFrames);
+
+    auto plan = std::make_shared<SynthPlan>();
+    plan->name = r.name;
+    plan->peak = r.peak;
+    plan->ringFrames = ringFrames;
+    plan->frames = total;
+    std::vector<SynthPlan::Voice>& voices = plan->voices;
+    uint32_t group = 0;
+    for (size_t ti = 0; ti < r.tracks.size(); ++ti) {
+        const MusicTrack& tr = r.tracks[ti];
+        plan->tones.push_back(tr.tone);
+        const size_t slots = tr.order.empty() ? tr.patterns.size() : tr.order.size();
+        const double span = ringFrames == total ? r.beats : ringBeats;
+        double pos = 0.0;
+        for (size_t k = 0; pos < span; ++k) {
+            PatternSlot slot =
+                tr.order.empty() ? PatternSlot{static_cast<int>(k % slots), 0} : tr.order[k % slots];
+            const Pattern& p = tr.patterns[slot.pattern];
+            const float cut = static_cast<float>(std::min<double>(p.beats, span - pos));
+            // Where the slot's rendering lands in the ring; it wraps past the end as often as it is long.
+            const auto at = static_cast<int64_t>(static_cast<size_t>(std::llround(pos * framesPerBeat)) % ringFrames);
+            int64_t copies = 1;
+            for (size_t ni = 0; ni < p.notes.size(); ++ni) {
+                const NoteEvent& n = p.notes[ni];
+                if (n.beat >= cut) continue;
+                const float hold = static_cast<float>(n.beats * secondsPerBeat);
+                const auto begin = at + std::llround(n.beat * framesPerBeat);
+                const auto frames = static_cast<int64_t>(VoiceFrames(tr.tone, hold));
+                SynthPlan::Voice v;
+                v.tone = static_cast<uint32_t>(ti);
+                v.startHz = v.endHz = NoteHz(static_cast<float>(n.note + slot.transpose));
+                v.hold = hold;
+                v.velocity = n.velocity;
+                v.seed = Mix(Mix(r.seed, static_cast<uint32_t>(ti)), static_cast<uint32_t>(ni));
+                v.frames = static_cast<size_t>(frames);
+                v.index = static_cast<uint32_t>(ni);
+                const int64_t first = begin / ring, last = (begin + frames - 1) / ring;
+                for (int64_t c = first; c <= last; ++c) {
+                    v.start = begin - c * ring;
+                    v.group = group + static_cast<uint32_t>(c);
+                    v.nextCopy = c < last ? static_cast<int32_t>(voices.size() + 1) : -1;
+                    voices.push_back(v);
+                }
+                copies = std::max(copies, last + 1);
+            }
+            group += static_cast<uint32_t>(copies);
+            pos += p.beats;
+        }
+    }
+    // By start; the links to next copies follow the voices to their new places.
+    std::vector<uint32_t> order(voices.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return voices[a].start < voices[b].start; });
+    std::vector<int32_t> where(voices.size());
+    for (uint32_t i = 0; i < order.size(); ++i) where[order[i]] = static_cast<int32_t>(i);
+    std::vector<SynthPlan::Voice> sorted;
+    sorted.reserve(voices.size());
+    for (uint32_t i : order) {
+        sorted.push_back(voices[i]);
+        if (sorted.back().nextCopy >= 0) sorted.back().nextCopy = where[sorted.back().nextCopy];
+    }
+    voices = std::move(sorted);
+    return plan;
+}
+
+AudioClipPtr Synth::EffectStream(const EffectRecipe& recipe) {
+    auto plan = PlanEffect(recipe);
+    const size_t frames = plan->frames;
+    return std::make_shared<AudioClip>(recipe.name, frames, 1, std::make_shared<SynthSource>(std::move(plan)));
+}
+
+AudioClipPtr Synth::MusicStream(const MusicRecipe& recipe) {
+    auto plan = PlanMusic(recipe);
+    const size_t frames = plan->frames;
+    return std::make_shared<AudioClip>(recipe.name, frames, 1, std::make_shared<SynthSource>(std::move(plan)));
 }
 
 float Synth::NoteHz(float note) {

@@ -27,6 +27,8 @@
 
 namespace engine {
 
+struct SynthPlan;
+
 enum class Waveform { Sine, Square, Triangle, Saw, Noise };
 
 // Linear attack to 1, decay to the sustain level, held while the note is down, then released to 0.
@@ -175,6 +177,13 @@ public:
     // Both throw std::invalid_argument naming the recipe and the bad field.
     static AudioClipPtr Effect(const EffectRecipe& recipe);
     static AudioClipPtr Music(const MusicRecipe& recipe);
+    // The same sound as a streamed clip: made as it is read, never held whole (see SynthStream.h).
+    // Only the recipe is laid out here; the one pass that finds the level runs when it is first needed.
+    static AudioClipPtr EffectStream(const EffectRecipe& recipe);
+    static AudioClipPtr MusicStream(const MusicRecipe& recipe);
+    // Every voice of the recipe with its place in time, nothing rendered.
+    static std::shared_ptr<const SynthPlan> PlanEffect(const EffectRecipe& recipe);
+    static std::shared_ptr<const SynthPlan> PlanMusic(const MusicRecipe& recipe);
 
     static float NoteHz(float note);
     // "A4", "c#5", "Bb3" -> MIDI number; throws std::invalid_argument.
