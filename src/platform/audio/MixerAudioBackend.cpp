@@ -53,9 +53,19 @@ void ResampleFrame(FrameAt frame, size_t inFrames, int inCh, double src, int out
     }
 }
 
-// Float frames to the device's sample format, in place in `bytes` (sized for the result).
+// Float frames to the device's sample format into `bytes`. 16-bit, the format asked for, is converted
+// here, rounding to nearest: SDL's converter rounds in its vector loop and truncates in its scalar
+// head and tail, so its result would hang on where a block starts, and a stream converted a stretch at
+// a time would not match the clip converted whole.
 void ToDeviceFormat(const std::vector<float>& f, uint16_t format, int channels, int rate, std::vector<uint8_t>& bytes) {
     const size_t floatBytes = f.size() * sizeof(float);
+    if (format == AUDIO_S16SYS) {
+        bytes.resize(f.size() * sizeof(int16_t));
+        auto* out = reinterpret_cast<int16_t*>(bytes.data());
+        for (size_t i = 0; i < f.size(); ++i)
+            out[i] = static_cast<int16_t>(std::lrint(std::clamp(f[i], -1.0f, 1.0f) * 32767.0f));
+        return;
+    }
     if (format == AUDIO_F32SYS) {
         bytes.resize(floatBytes);
         std::memcpy(bytes.data(), f.data(), floatBytes);
