@@ -147,6 +147,12 @@ void AudioManager::PrepareIngameBGM(int id) {
     if (clip) Channel(music, "music").backend().Prepare(clip);
 }
 
+void AudioManager::PrepareEffects() {
+    engine::AudioBackend& device = Channel(sound, "sound").backend();
+    for (const auto* table : {&soundEffects, &soundUI, &footSteps, &coinsSound, &winLoseSound, &gunSound})
+        for (const engine::AudioClipPtr& clip : *table) device.Prepare(clip);
+}
+
 void AudioManager::Play(int id, float time) {
     StartMusic(Entry(soundEffects, id, "soundEffects"), 1.0f, 3.0f);
     music->SetTime(time);

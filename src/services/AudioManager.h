@@ -59,6 +59,9 @@ public:
     void FadeStopMusic();
     void StopMusic();
     void PlayTest(const engine::AudioClipPtr& clip);
+    // Converts every effect for the device ahead of its first play (the loading screen does this), so
+    // the first shot or coin of a run does not convert on its frame. Nothing to do on a silent device.
+    void PrepareEffects();
     // Readies a map's music ahead of its first play (scene preloads): the loop's level pass, all at once.
     void PrepareIngameBGM(int id);
     // Time the level passes of loops not yet heard may take in one frame (real device only).
