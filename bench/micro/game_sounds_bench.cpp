@@ -51,6 +51,21 @@ void BM_GameMusicStreamFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameMusicStreamFrame)->DenseRange(-2, GameSounds::kIngameMusicCount - 1)->Unit(benchmark::kMicrosecond);
 
+// A loop starting on the device: a reader at its start (tails from the loop's end carried in) and the
+// first stretch written ahead (4096 frames).
+void BM_GameMusicStart(benchmark::State& state) {
+    AudioClipPtr clip = Synth::MusicStream(Loop(static_cast<int>(state.range(0))));
+    clip->source()->Prepare(1e9);
+    std::vector<float> block(4096);
+    for (auto _ : state) {
+        auto in = clip->source()->Open();
+        in->Read(block.data(), block.size());
+        benchmark::DoNotOptimize(block.data());
+    }
+    state.SetLabel(clip->name());
+}
+BENCHMARK(BM_GameMusicStart)->DenseRange(-2, GameSounds::kIngameMusicCount - 1)->Unit(benchmark::kMicrosecond);
+
 // Laying a loop out (what its first use costs on the frame that asks for it).
 void BM_GameMusicPlan(benchmark::State& state) {
     const MusicRecipe r = Loop(static_cast<int>(state.range(0)));

@@ -30,7 +30,7 @@ constexpr size_t kStreamPrefill = 4096;
 // At most this many frames rendered per stream and frame (~0.2 ms): a full ring takes a few frames.
 constexpr size_t kStreamFillPerUpdate = 8192;
 // Time a waiting stream's level pass may take per frame.
-constexpr double kPendingMsPerUpdate = 0.6;
+constexpr double kPendingMsPerUpdate = 0.5;
 
 // Device frame `src` (in clip frames, fractional) of a clip, linearly between its two neighbours, into
 // `out` in the device's channel count. `frame(i)` gives clip frame i. Conversions of whole clips and of

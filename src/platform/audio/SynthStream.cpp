@@ -139,7 +139,10 @@ bool SynthSource::Prepare(double budgetMs) {
     }
     // As Synth::Normalise: silence stays as it is.
     gain_ = loudest_ < 1e-9f ? 1.0f : plan_->peak / loudest_;
-    scan_.reset();
+    // Having read one whole ring, the pass stands at the ring's start, which is also the clip's.
+    scan_->gain_ = gain_;
+    scan_->pos_ = 0;
+    atStart_ = std::move(scan_);
     ready_ = true;
     return true;
 }
@@ -147,7 +150,7 @@ bool SynthSource::Prepare(double budgetMs) {
 std::unique_ptr<AudioStream> SynthSource::Open() {
     while (!Prepare(1e9)) {
     }
-    return std::make_unique<SynthReader>(plan_, gain_);
+    return std::make_unique<SynthReader>(*atStart_);
 }
 
 }  // namespace engine

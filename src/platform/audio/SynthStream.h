@@ -52,6 +52,7 @@ public:
     size_t position() const override { return pos_; }
 
 private:
+    friend class SynthSource;
     struct Active {
         VoiceRender voice;
         uint32_t plan;  // index into the plan's voices
@@ -81,6 +82,9 @@ public:
 private:
     std::shared_ptr<const SynthPlan> plan_;
     std::unique_ptr<SynthReader> scan_;  // the level pass, while it runs
+    // A reader at frame 0 as the level pass leaves it: tails from the loop's end already sounding, so an
+    // Open costs a copy instead of rendering those tails up to the start again.
+    std::unique_ptr<SynthReader> atStart_;
     size_t scanned_ = 0;
     float loudest_ = 0.0f;
     float gain_ = 1.0f;
