@@ -35,7 +35,9 @@ void BM_GameMusicLoop(benchmark::State& state) {
 BENCHMARK(BM_GameMusicLoop)->DenseRange(-2, GameSounds::kIngameMusicCount - 1)->Unit(benchmark::kMillisecond);
 
 MusicRecipe Loop(int id) {
-    return id == -2 ? GameSounds::MainMenuMusic() : id == -1 ? GameSounds::LevelSelectMusic() : GameSounds::IngameMusic(id);
+    return id == -2   ? GameSounds::MainMenuMusic()
+           : id == -1 ? GameSounds::LevelSelectMusic()
+                      : GameSounds::IngameMusic(id);
 }
 
 // One 60 Hz frame of a playing loop (735 frames), read on and on round the loop: the steady cost of music.
@@ -49,7 +51,9 @@ void BM_GameMusicStreamFrame(benchmark::State& state) {
     }
     state.SetLabel(clip->name());
 }
-BENCHMARK(BM_GameMusicStreamFrame)->DenseRange(-2, GameSounds::kIngameMusicCount - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameMusicStreamFrame)
+    ->DenseRange(-2, GameSounds::kIngameMusicCount - 1)
+    ->Unit(benchmark::kMicrosecond);
 
 // A loop starting on the device: a reader at its start (tails from the loop's end carried in) and the
 // first stretch written ahead (4096 frames).
@@ -64,7 +68,9 @@ void BM_GameMusicStart(benchmark::State& state) {
     }
     state.SetLabel(clip->name());
 }
-BENCHMARK(BM_GameMusicStart)->DenseRange(-2, GameSounds::kIngameMusicCount - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameMusicStart)
+    ->DenseRange(-2, GameSounds::kIngameMusicCount - 1)
+    ->Unit(benchmark::kMicrosecond);
 
 // Laying a loop out (what its first use costs on the frame that asks for it).
 void BM_GameMusicPlan(benchmark::State& state) {

@@ -108,7 +108,8 @@ TEST_F(AudioManagerTest, EveryMapMusicIdHasItsOwnLoop) {
         ASSERT_TRUE(am->music->clip()->streamed()) << id;
         EXPECT_EQ(Sounding(am->music->clip()), 1) << id;
         const std::vector<float> o = opening(am->music->clip());
-        for (const std::vector<float>& other : openings) EXPECT_NE(other, o) << "map music " << id << " repeats another";
+        for (const std::vector<float>& other : openings)
+            EXPECT_NE(other, o) << "map music " << id << " repeats another";
         openings.push_back(o);
         first.push_back(am->music->clip());
     }

@@ -114,7 +114,8 @@ TEST(AudioSoundSetTest, GameLoopsStreamTheirWholeRender) {
         ASSERT_EQ(streamed->frames(), whole->frames()) << r.name;
         std::vector<float> got(whole->frames() + engine::AudioClip::kSampleRate);
         auto in = streamed->source()->Open();
-        for (size_t at = 0; at < got.size(); at += 4410) in->Read(got.data() + at, std::min<size_t>(4410, got.size() - at));
+        for (size_t at = 0; at < got.size(); at += 4410)
+            in->Read(got.data() + at, std::min<size_t>(4410, got.size() - at));
         size_t bad = 0;
         for (size_t i = 0; i < got.size() && !bad; ++i)
             if (got[i] != whole->samples()[i % whole->frames()]) bad = i + 1;

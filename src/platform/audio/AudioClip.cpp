@@ -23,11 +23,16 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels)
 }
 
 AudioClip::AudioClip(std::string name, size_t frames, int channels, std::shared_ptr<AudioStreamSource> source)
-    : name_(std::move(name)), channels_(channels), frames_(frames), source_(std::move(source)), id_(g_nextClipId++) {
+    : name_(std::move(name)),
+      channels_(channels),
+      frames_(frames),
+      source_(std::move(source)),
+      id_(g_nextClipId++) {
     if (channels_ != 1 && channels_ != 2)
         throw std::invalid_argument(fmt::format(
             "AudioClip '{}': {} channels; only mono (1) or stereo (2) are supported", name_, channels_));
-    if (!source_) throw std::invalid_argument(fmt::format("AudioClip '{}': a streamed clip needs a source", name_));
+    if (!source_)
+        throw std::invalid_argument(fmt::format("AudioClip '{}': a streamed clip needs a source", name_));
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, std::vector<float> samples, int channels) {

@@ -54,10 +54,11 @@ void ResampleFrame(FrameAt frame, size_t inFrames, int inCh, double src, int out
 }
 
 // Float frames to the device's sample format into `bytes`. 16-bit, the format asked for, is converted
-// here, rounding to nearest: SDL's converter rounds in its vector loop and truncates in its scalar
-// head and tail, so its result would hang on where a block starts, and a stream converted a stretch at
-// a time would not match the clip converted whole.
-void ToDeviceFormat(const std::vector<float>& f, uint16_t format, int channels, int rate, std::vector<uint8_t>& bytes) {
+// here, rounding to nearest: SDL's converter takes a vector path through the middle of a buffer and a
+// scalar one at its ends, which need not round alike, and then a stream converted a stretch at a time
+// could differ from the clip converted whole wherever a stretch begins.
+void ToDeviceFormat(const std::vector<float>& f, uint16_t format, int channels, int rate,
+                    std::vector<uint8_t>& bytes) {
     const size_t floatBytes = f.size() * sizeof(float);
     if (format == AUDIO_S16SYS) {
         bytes.resize(f.size() * sizeof(int16_t));
@@ -74,7 +75,8 @@ void ToDeviceFormat(const std::vector<float>& f, uint16_t format, int channels, 
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(channels), rate, format,
                           static_cast<Uint8>(channels), rate) < 0)
-        throw std::runtime_error(std::string("Audio: cannot convert to the device format: ") + SDL_GetError());
+        throw std::runtime_error(std::string("Audio: cannot convert to the device format: ") +
+                                 SDL_GetError());
     cvt.len = static_cast<int>(floatBytes);
     bytes.resize(floatBytes * std::max(1, cvt.len_mult));
     std::memcpy(bytes.data(), f.data(), floatBytes);
@@ -89,9 +91,9 @@ struct MixerAudioBackend::Stream {
     std::unique_ptr<AudioStream> in;
     std::vector<uint8_t> ring;  // kStreamFrames device frames, looped by the channel
     Mix_Chunk* chunk = nullptr;
-    double step = 1;          // clip frames per device frame
-    size_t outFrames = 0;     // device frames of the whole clip at this pitch
-    size_t next = 0;          // the next device frame of the clip to write
+    double step = 1;              // clip frames per device frame
+    size_t outFrames = 0;         // device frames of the whole clip at this pitch
+    size_t next = 0;              // the next device frame of the clip to write
     size_t endsAfter = SIZE_MAX;  // not looping: ring frames until the clip ends
     // Clip frames [windowStart, windowStart + window.size() / channels) read so far and still needed.
     std::vector<float> window;
@@ -340,7 +342,8 @@ void MixerAudioBackend::FillStream(Slot& s, size_t most) {
         // from where the channel is, so the music keeps its place.
         const uint64_t lost = played - written;
         const size_t skip = static_cast<size_t>(lost % st.outFrames);
-        st.next = s.loop ? (st.next + skip) % st.outFrames : std::min(st.outFrames, st.next + static_cast<size_t>(lost));
+        st.next = s.loop ? (st.next + skip) % st.outFrames
+                         : std::min(st.outFrames, st.next + static_cast<size_t>(lost));
         const size_t inFrames = s.clip->frames();
         st.window.clear();
         st.windowStart = std::min(static_cast<size_t>(st.next * st.step), inFrames - 1);

@@ -87,8 +87,8 @@ private:
         std::unique_ptr<Stream> stream;
         bool pending = false;  // waiting for the clip's level pass; starts at pendingOffset once done
         double pendingOffset = 0;
-        std::atomic<bool> streaming{false};    // the channel plays a stream ring (read by the audio thread)
-        std::atomic<uint64_t> written{0};      // frames of the stream ring written since its launch
+        std::atomic<bool> streaming{false};  // the channel plays a stream ring (read by the audio thread)
+        std::atomic<uint64_t> written{0};    // frames of the stream ring written since its launch
     };
 
     Slot* Find(VoiceId id);

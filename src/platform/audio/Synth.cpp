@@ -1,7 +1,5 @@
 #include "platform/audio/Synth.h"
 
-#include "platform/audio/SynthStream.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -9,6 +7,8 @@
 #include <cmath>
 #include <numeric>
 #include <stdexcept>
+
+#include "platform/audio/SynthStream.h"
 
 namespace engine {
 namespace {
@@ -151,7 +151,8 @@ VoiceRender::VoiceRender(const Tone& tone, float startHz, float endHz, float hol
     vibratoInc_ = static_cast<float>(tone.vibratoHz * invRate);
     vibratoDepth_ = tone.vibratoSemitones / 12.0f;
     lpA_ = tone.lowPassHz > 0 ? static_cast<float>(1.0 - std::exp(-kTwoPi * tone.lowPassHz * invRate)) : 1.0f;
-    hpA_ = tone.highPassHz > 0 ? static_cast<float>(1.0 - std::exp(-kTwoPi * tone.highPassHz * invRate)) : 0.0f;
+    hpA_ =
+        tone.highPassHz > 0 ? static_cast<float>(1.0 - std::exp(-kTwoPi * tone.highPassHz * invRate)) : 0.0f;
     held_ = rng_.Next();  // sample-and-hold value of the noise waveform
 
     // The envelope as straight pieces: attack, decay (skipped when it has no length), hold, release.
@@ -220,7 +221,8 @@ void VoiceRender::Run(float* out, size_t base, size_t end, float slope) {
         double f = fr * sl;
         if (vib) {
             const float y = vDepth * FastSine(vph) * 0.6931472f;  // 2^x = e^(x ln 2)
-            f *= smallVib ? 1.0f + y * (1.0f + y * (0.5f + y * (1.0f / 6.0f + y * (1.0f / 24.0f)))) : std::exp(y);
+            f *= smallVib ? 1.0f + y * (1.0f + y * (0.5f + y * (1.0f / 6.0f + y * (1.0f / 24.0f))))
+                          : std::exp(y);
             vph += vInc;
             if (vph >= 1.0f) vph -= 1.0f;
         }
@@ -481,7 +483,8 @@ std::shared_ptr<const SynthPlan> Synth::PlanMusic(const MusicRecipe& r) {
             const Pattern& p = tr.patterns[slot.pattern];
             const float cut = static_cast<float>(std::min<double>(p.beats, span - pos));
             // Where the slot's rendering lands in the ring; it wraps past the end as often as it is long.
-            const auto at = static_cast<int64_t>(static_cast<size_t>(std::llround(pos * framesPerBeat)) % ringFrames);
+            const auto at =
+                static_cast<int64_t>(static_cast<size_t>(std::llround(pos * framesPerBeat)) % ringFrames);
             int64_t copies = 1;
             for (size_t ni = 0; ni < p.notes.size(); ++ni) {
                 const NoteEvent& n = p.notes[ni];
@@ -530,13 +533,15 @@ std::shared_ptr<const SynthPlan> Synth::PlanMusic(const MusicRecipe& r) {
 AudioClipPtr Synth::EffectStream(const EffectRecipe& recipe) {
     auto plan = PlanEffect(recipe);
     const size_t frames = plan->frames;
-    return std::make_shared<AudioClip>(recipe.name, frames, 1, std::make_shared<SynthSource>(std::move(plan)));
+    return std::make_shared<AudioClip>(recipe.name, frames, 1,
+                                       std::make_shared<SynthSource>(std::move(plan)));
 }
 
 AudioClipPtr Synth::MusicStream(const MusicRecipe& recipe) {
     auto plan = PlanMusic(recipe);
     const size_t frames = plan->frames;
-    return std::make_shared<AudioClip>(recipe.name, frames, 1, std::make_shared<SynthSource>(std::move(plan)));
+    return std::make_shared<AudioClip>(recipe.name, frames, 1,
+                                       std::make_shared<SynthSource>(std::move(plan)));
 }
 
 float Synth::NoteHz(float note) {

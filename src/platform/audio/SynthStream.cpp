@@ -19,9 +19,9 @@ void SynthReader::Admit(uint32_t planIndex, size_t skip) {
     const SynthPlan::Voice& v = plan_->voices[planIndex];
     Active a{VoiceRender(plan_->tones[v.tone], v.startHz, v.endHz, v.hold, v.velocity, v.seed), planIndex};
     if (skip) a.voice.Skip(skip);
-    auto at = std::upper_bound(active_.begin(), active_.end(), v, [this](const SynthPlan::Voice& x, const Active& y) {
-        return Before(x, plan_->voices[y.plan]);
-    });
+    auto at = std::upper_bound(
+        active_.begin(), active_.end(), v,
+        [this](const SynthPlan::Voice& x, const Active& y) { return Before(x, plan_->voices[y.plan]); });
     active_.insert(at, std::move(a));
 }
 

@@ -1,3 +1,4 @@
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,8 +14,6 @@
 #include "platform/audio/AudioChannel.h"
 #include "platform/audio/MixerAudioBackend.h"
 #include "platform/audio/Synth.h"
-
-#include <SDL_mixer.h>
 
 using namespace engine;
 
