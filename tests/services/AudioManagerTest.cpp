@@ -303,3 +303,47 @@ TEST_F(AudioManagerTest, IndexOutsideATableNamesTheTable) {
 }
 
 }  // namespace
+
+namespace {
+// A device that keeps time as the silent one does but says it is heard, as a real one would.
+class HeardDevice final : public engine::AudioBackend {
+public:
+    const char* name() const override { return "heard"; }
+    bool silent() const override { return false; }
+    engine::VoiceId Start(const engine::VoiceStart& v) override { return in_.Start(v); }
+    void Stop(engine::VoiceId id) override { in_.Stop(id); }
+    void SetPaused(engine::VoiceId id, bool p) override { in_.SetPaused(id, p); }
+    void SetVolume(engine::VoiceId id, float v) override { in_.SetVolume(id, v); }
+    void SetPitch(engine::VoiceId id, float p) override { in_.SetPitch(id, p); }
+    void SetLoop(engine::VoiceId id, bool l) override { in_.SetLoop(id, l); }
+    void Seek(engine::VoiceId id, float s) override { in_.Seek(id, s); }
+    bool IsActive(engine::VoiceId id) const override { return in_.IsActive(id); }
+    bool IsPaused(engine::VoiceId id) const override { return in_.IsPaused(id); }
+    float Position(engine::VoiceId id) const override { return in_.Position(id); }
+    int ActiveVoices() const override { return in_.ActiveVoices(); }
+    void PauseAll() override { in_.PauseAll(); }
+    void ResumeAll() override { in_.ResumeAll(); }
+    bool pausedAll() const override { return in_.pausedAll(); }
+    void Update(float dt) override { in_.Update(dt); }
+
+private:
+    engine::SilentAudioBackend in_;
+};
+}  // namespace
+
+// On a device that is heard, the manager readies every loop's level ahead of its first play, a slice a
+// frame, so a piece asked for later starts at once.
+TEST_F(AudioManagerTest, LoopsAreReadiedAheadOfTheirFirstPlayOnADeviceThatIsHeard) {
+    engine::AudioSystem heard(std::make_shared<HeardDevice>());
+    AudioManager* am = SpawnAudio();
+    ASSERT_FALSE(am->music->backend().silent());
+    std::vector<const LazyClip*> loops{&am->MainMenuBGM, &am->LevelSelectShopBGM};
+    for (const LazyClip& l : am->ingameBGM) loops.push_back(&l);
+    auto allReady = [&] {
+        for (const LazyClip* l : loops)
+            if (!l->get()->source()->ready()) return false;
+        return true;
+    };
+    for (int frame = 0; frame < 100000 && !allReady(); ++frame) StepFrames(1);
+    EXPECT_TRUE(allReady());
+}
