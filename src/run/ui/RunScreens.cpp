@@ -299,17 +299,22 @@ void BuildPausePanel(Entity* canvas, UIController* ui, GameController* gc) {
         UiImage* PauseController::*toggle;
         void (PauseController::*action)();
     };
+    // Music and sound side by side, one half of the board each, so the perks below get a band for their
+    // descriptions.
     const Row rows[] = {
-        {"MUSIC", 220, run_ui_art::MusicGlyph(), &PauseController::musicToggle,
+        {"MUSIC", -350, run_ui_art::MusicGlyph(), &PauseController::musicToggle,
          &PauseController::ToggleMusic},
-        {"SOUND", 95, run_ui_art::SoundGlyph(), &PauseController::soundToggle, &PauseController::ToggleSound},
+        {"SOUND", 350, run_ui_art::SoundGlyph(), &PauseController::soundToggle, &PauseController::ToggleSound},
     };
+    constexpr float kToggleRowY = 222;
     for (const Row& row : rows) {
-        Entity* g = engine::CreateUiElement(board, std::string(row.name) + "Glyph", {-360, row.y}, {90, 90});
+        const float c = row.y;  // the half's centre
+        Entity* g =
+            engine::CreateUiElement(board, std::string(row.name) + "Glyph", {c - 230, kToggleRowY}, {90, 90});
         Picture(g, row.glyph)->raycastTarget = false;
-        Label(board, row.name, row.name, {-110, row.y}, {340, 100}, 56, engine::TextAnchor::MiddleLeft);
-        Entity* t =
-            engine::CreateUiElement(board, std::string(row.name) + "Toggle", {290, row.y}, {220, 110});
+        Label(board, row.name, row.name, {c - 30, kToggleRowY}, {250, 100}, 56, engine::TextAnchor::MiddleLeft);
+        Entity* t = engine::CreateUiElement(board, std::string(row.name) + "Toggle", {c + 200, kToggleRowY},
+                                            {220, 110});
         UiImage* img = Picture(t, pc->On);
         img->SetHitPadding(20);
         pc->*row.toggle = img;
@@ -317,7 +322,15 @@ void BuildPausePanel(Entity* canvas, UIController* ui, GameController* gc) {
         t->AddComponent<engine::Button>()->onClick.AddListener([pc, action] { (pc->*action)(); });
     }
 
-    Label(board, "PerksTitle", "PERKS", {0, -5}, {600, 70}, 42)->SetColor(Color(0.85f, 0.87f, 0.92f, 1));
+    Label(board, "PerksTitle", "PERKS", {0, 118}, {600, 70}, 42)->SetColor(Color(0.85f, 0.87f, 0.92f, 1));
+    // The band between the heading and the icons where a perk's description shows; until then it says how
+    // to read one.
+    Entity* band = engine::CreateUiElement(board, "PerkInfo", {0, 18}, {1280, 124});
+    UiText* bandHint = Label(band, "Hint", "", {0, 0}, {1240, 60}, 32);
+    bandHint->SetColor(Color(0.7f, 0.73f, 0.8f, 0.75f));
+    bandHint->outlineWidth = 0;
+    pc->tipArea = band->ref();
+    pc->tipHint = bandHint;
     // Two rows of nine; the empty frames show how many perks can still come.
     for (int i = 0; i < kPerkSlots; ++i) {
         const float x = -432.0f + static_cast<float>(i % 9) * 108;
@@ -329,7 +342,7 @@ void BuildPausePanel(Entity* canvas, UIController* ui, GameController* gc) {
         Entity* icon = engine::CreateUiElement(slot, "Icon", {0, 0}, {84, 84});
         auto* img = icon->AddComponent<UiImage>();
         img->preserveAspect = true;
-        icon->AddComponent<engine::Tooltip>();
+        icon->AddComponent<engine::Tooltip>()->area = band->ref();
         icon->SetActive(false);
         pc->perkimg.push_back(img);
     }

@@ -2,10 +2,23 @@
 // the screen or out of its board, no two controls on top of each other.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "core/DataGame.h"
 #include "core/EventDispatcher.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputModule.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Tooltip.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiText.h"
+#include "run/ui/PauseController.h"
 #include "run/ui/RunScreensFixture.h"
 #include "support/LayoutCheck.h"
+#include "platform/input/InputEvents.h"  // the test helpers of the input tests
 
 namespace {
 
@@ -16,10 +29,48 @@ const Size kSizes[] = {{1280, 720}, {1920, 1080}, {2340, 1080}};
 
 class RunLayoutTest : public RunScreensFixture {
 protected:
+    void TearDown() override {
+        RunScreensFixture::TearDown();
+        engine::Input::Reset();
+    }
+    void WithTouchInput() {
+        app().AddModule(std::make_unique<engine::InputModule>(engine::InputModuleOptions{false, false}));
+        app().AddModule(std::make_unique<engine::UiSystem>());
+    }
     void Expect(const std::string& screen) {
         for (const std::string& p : testing_support::LayoutProblems(scene(), screen)) ADD_FAILURE() << p;
     }
+    void Resize(Size s) {
+        testing_support::SetScreenSize(s.w, s.h);
+        engine::Input::SetScreenSize(s.w, s.h);
+        screen_ = s;
+    }
+    // A finger on a screen pixel (origin bottom-left); one frame.
+    void Finger(uint32_t type, engine::Vector2 p) {
+        engine::Input::Inject(test_input::Finger(type, 7, p.x / static_cast<float>(screen_.w),
+                                                 1.0f - p.y / static_cast<float>(screen_.h)));
+        StepFrames(1);
+    }
+    engine::Entity* TooltipPanel() {
+        engine::Entity* canvas = screens.panelCanvas;
+        engine::Entity* panel = canvas ? canvas->FindChild("TooltipPanel") : nullptr;
+        return panel && panel->activeInHierarchy() ? panel : nullptr;
+    }
+
+    Size screen_{1920, 1080};
 };
+
+engine::Rect CanvasRect(engine::Entity* e) {
+    return e->GetComponent<engine::RectTransform>()->canvasRect();
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return std::min(a.xMax(), b.xMax()) - std::max(a.x, b.x) > 1 && std::min(a.yMax(), b.yMax()) - std::max(a.y, b.y) > 1;
+}
+
+bool Within(const engine::Rect& in, const engine::Rect& out) {
+    return in.x >= out.x - 1 && in.y >= out.y - 1 && in.xMax() <= out.xMax() + 1 && in.yMax() <= out.yMax() + 1;
+}
 
 TEST_F(RunLayoutTest, HeadsUpPauseDefeatAndCompletionFit) {
     for (Size s : kSizes) {
@@ -63,6 +114,86 @@ TEST_F(RunLayoutTest, ThePerkRollFits) {
         testing_support::SetScreenSize(s.w, s.h);
         StepFrames(2);
         Expect("perk roll");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A run with both rows of perk icons in use: a finger on the first, a middle, the row's right end and the
+// last icon shows each one's description inside the board, on the screen, clear of the heading, the
+// toggles, the buttons and the other icons; and the next pause opens without it.
+TEST_F(RunLayoutTest, ThePauseShowsAPerksDescriptionInsideItsBoard) {
+    WithTouchInput();
+    BeginMap(0);
+    record().activePerksId = {0, 1, 2, 3, 4, 5, 6, 7, 8, 13, 16};
+    hub->gameState = GameState::Playing;
+    for (Size s : kSizes) {
+        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
+        Resize(s);
+        ui->PauseGamee();
+        StepSeconds(0.6f);
+        PauseController* pc = Screen<PauseController>();
+        ASSERT_NE(pc, nullptr);
+        engine::Entity* board = pc->PausePanelRect.get();
+        ASSERT_NE(board, nullptr);
+        const engine::Rect boardRect = CanvasRect(board);
+        const engine::Vector2 view = screens.panelCanvas->GetComponent<engine::Canvas>()->canvasSize();
+        const engine::Rect heading = CanvasRect(board->FindChild("PerksTitle"));
+        ASSERT_EQ(TooltipPanel(), nullptr);
+        for (size_t slot : {size_t{0}, size_t{5}, size_t{8}, size_t{10}}) {
+            SCOPED_TRACE(testing::Message() << "perk icon " << slot);
+            engine::Entity* icon = pc->perkimg[slot]->entity();
+            ASSERT_TRUE(icon->activeInHierarchy());
+            const engine::Vector2 at = icon->GetComponent<engine::RectTransform>()->screenRect().center();
+            Finger(SDL_FINGERDOWN, at);
+            engine::Entity* panel = TooltipPanel();
+            ASSERT_NE(panel, nullptr) << "a pressed perk shows its description";
+            EXPECT_EQ(icon->GetComponent<engine::Tooltip>()->leftText(),
+                      panel->FindChild("Left")->GetComponent<engine::UiText>()->text());
+            const engine::Rect tip = CanvasRect(panel);
+            EXPECT_TRUE(Within(tip, engine::Rect(0, 0, view.x, view.y))) << "off the screen";
+            EXPECT_TRUE(Within(tip, boardRect)) << "out of the pause's board";
+            EXPECT_FALSE(Overlap(tip, heading)) << "over the PERKS heading";
+            for (engine::UiImage* other : pc->perkimg)
+                if (other->entity()->activeInHierarchy())
+                    EXPECT_FALSE(Overlap(tip, CanvasRect(other->entity()))) << "over " << other->entity()->transform().parent()->entity()->name();
+            std::vector<engine::Button*> buttons;
+            board->GetComponentsInChildren<engine::Button>(buttons);
+            for (engine::Button* b : buttons)
+                EXPECT_FALSE(Overlap(tip, CanvasRect(b->entity()))) << "over " << b->entity()->name();
+            Expect(fmt::format("pause, description of perk {}", slot));
+            Finger(SDL_FINGERUP, at);
+            EXPECT_EQ(TooltipPanel(), nullptr) << "the description goes with the finger";
+        }
+
+        // Left open by a finger still down as the pause closes: not there at the next opening.
+        const engine::Vector2 at = pc->perkimg[0]->entity()->GetComponent<engine::RectTransform>()->screenRect().center();
+        Finger(SDL_FINGERDOWN, at);
+        ASSERT_NE(TooltipPanel(), nullptr);
+        ui->PauseGamee();
+        StepSeconds(0.3f);
+        Finger(SDL_FINGERUP, at);
+        ui->PauseGamee();
+        StepFrames(2);
+        EXPECT_EQ(TooltipPanel(), nullptr) << "the pause reopened with a description showing";
+        StepSeconds(0.6f);
+        EXPECT_EQ(TooltipPanel(), nullptr);
+
+        // The mouse resting on a perk as the pause closes by its key: the next opening is clean too.
+        engine::Input::Inject(test_input::MouseMove(static_cast<int>(at.x), static_cast<int>(screen_.h - at.y)));
+        StepSeconds(0.6f);
+        ASSERT_NE(TooltipPanel(), nullptr) << "the hovered perk shows its description";
+        ui->PauseGamee();
+        StepSeconds(0.3f);
+        ui->PauseGamee();
+        StepFrames(2);
+        EXPECT_EQ(TooltipPanel(), nullptr) << "the pause reopened with a description showing";
+        StepSeconds(0.6f);
+        EXPECT_EQ(TooltipPanel(), nullptr) << "a pointer that has not moved brings the description back";
+        ui->PauseGamee();
+        StepSeconds(0.3f);
     }
 }
 
