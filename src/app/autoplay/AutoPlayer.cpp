@@ -17,6 +17,7 @@
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/OnScreenButton.h"
@@ -45,10 +46,18 @@ SDL_Event Finger(Uint32 type, engine::Vector2 screen) {
     e.type = type;
     e.tfinger.touchId = 1;
     e.tfinger.fingerId = kBotFinger;
-    float w = static_cast<float>(engine::Input::screenWidth());
-    float h = static_cast<float>(engine::Input::screenHeight());
-    e.tfinger.x = w > 0 ? screen.x / w : 0.5f;
-    e.tfinger.y = h > 0 ? 1.0f - screen.y / h : 0.5f;
+    // A finger is a fraction of the whole output; the game view may sit inside it between bars (a tall
+    // phone shape), so the view's point goes to the output first.
+    engine::Rect view(0, 0, static_cast<float>(engine::Input::screenWidth()),
+                      static_cast<float>(engine::Input::screenHeight()));
+    float w = view.width, h = view.height;
+    if (const engine::Renderer* r = engine::Renderer::Current(); r && r->outputWidth() > 0 && r->outputHeight() > 0) {
+        view = r->viewport();
+        w = static_cast<float>(r->outputWidth());
+        h = static_cast<float>(r->outputHeight());
+    }
+    e.tfinger.x = w > 0 ? (view.x + screen.x) / w : 0.5f;
+    e.tfinger.y = h > 0 ? (view.y + view.height - screen.y) / h : 0.5f;
     return e;
 }
 

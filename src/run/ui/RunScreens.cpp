@@ -302,19 +302,19 @@ void BuildPausePanel(Entity* canvas, UIController* ui, GameController* gc) {
     // Music and sound side by side, one half of the board each, so the perks below get a band for their
     // descriptions.
     const Row rows[] = {
-        {"MUSIC", -350, run_ui_art::MusicGlyph(), &PauseController::musicToggle,
+        {"MUSIC", -330, run_ui_art::MusicGlyph(), &PauseController::musicToggle,
          &PauseController::ToggleMusic},
-        {"SOUND", 350, run_ui_art::SoundGlyph(), &PauseController::soundToggle, &PauseController::ToggleSound},
+        {"SOUND", 330, run_ui_art::SoundGlyph(), &PauseController::soundToggle, &PauseController::ToggleSound},
     };
     constexpr float kToggleRowY = 222;
     for (const Row& row : rows) {
-        const float c = row.y;  // the half's centre
+        const float c = row.y;  // the middle of the group: glyph, name, toggle
         Entity* g =
-            engine::CreateUiElement(board, std::string(row.name) + "Glyph", {c - 230, kToggleRowY}, {90, 90});
+            engine::CreateUiElement(board, std::string(row.name) + "Glyph", {c - 255, kToggleRowY}, {90, 90});
         Picture(g, row.glyph)->raycastTarget = false;
-        Label(board, row.name, row.name, {c - 30, kToggleRowY}, {250, 100}, 56, engine::TextAnchor::MiddleLeft);
-        Entity* t = engine::CreateUiElement(board, std::string(row.name) + "Toggle", {c + 200, kToggleRowY},
-                                            {220, 110});
+        Label(board, row.name, row.name, {c - 65, kToggleRowY}, {250, 100}, 56, engine::TextAnchor::MiddleLeft);
+        Entity* t = engine::CreateUiElement(board, std::string(row.name) + "Toggle", {c + 190, kToggleRowY},
+                                            {200, 100});
         UiImage* img = Picture(t, pc->On);
         img->SetHitPadding(20);
         pc->*row.toggle = img;
@@ -342,7 +342,9 @@ void BuildPausePanel(Entity* canvas, UIController* ui, GameController* gc) {
         Entity* icon = engine::CreateUiElement(slot, "Icon", {0, 0}, {84, 84});
         auto* img = icon->AddComponent<UiImage>();
         img->preserveAspect = true;
-        icon->AddComponent<engine::Tooltip>()->area = band->ref();
+        auto* tip = icon->AddComponent<engine::Tooltip>();
+        tip->area = band->ref();
+        tip->maxWidth = 1100;  // most descriptions on one line
         icon->SetActive(false);
         pc->perkimg.push_back(img);
     }

@@ -8,6 +8,8 @@
 #include "core/EventDispatcher.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputModule.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -29,26 +31,30 @@ const Size kSizes[] = {{1280, 720}, {1920, 1080}, {2340, 1080}};
 
 class RunLayoutTest : public RunScreensFixture {
 protected:
+    void SetUp() override {
+        RunScreensFixture::SetUp();
+        // Real fingers, the screen UI that lays the canvases out for the screen every frame, and an
+        // offscreen picture to resize: the sizes are the game's, its view kept at 16:9 between bars.
+        app().AddModule(std::make_unique<engine::InputModule>(engine::InputModuleOptions{false, false}));
+        app().AddModule(std::make_unique<engine::UiSystem>());
+        if (!engine::Renderer::Current()) app().AddModule(std::make_unique<engine::RenderModule>(app().options()));
+    }
     void TearDown() override {
         RunScreensFixture::TearDown();
         engine::Input::Reset();
-    }
-    void WithTouchInput() {
-        app().AddModule(std::make_unique<engine::InputModule>(engine::InputModuleOptions{false, false}));
-        app().AddModule(std::make_unique<engine::UiSystem>());
     }
     void Expect(const std::string& screen) {
         for (const std::string& p : testing_support::LayoutProblems(scene(), screen)) ADD_FAILURE() << p;
     }
     void Resize(Size s) {
         testing_support::SetScreenSize(s.w, s.h);
-        engine::Input::SetScreenSize(s.w, s.h);
         screen_ = s;
     }
-    // A finger on a screen pixel (origin bottom-left); one frame.
+    // A finger on a pixel of the game view (origin bottom-left), which sits inside the output; one frame.
     void Finger(uint32_t type, engine::Vector2 p) {
-        engine::Input::Inject(test_input::Finger(type, 7, p.x / static_cast<float>(screen_.w),
-                                                 1.0f - p.y / static_cast<float>(screen_.h)));
+        const engine::Rect view = engine::Renderer::Current()->viewport();
+        engine::Input::Inject(test_input::Finger(type, 7, (view.x + p.x) / static_cast<float>(screen_.w),
+                                                 (view.y + view.height - p.y) / static_cast<float>(screen_.h)));
         StepFrames(1);
     }
     engine::Entity* TooltipPanel() {
@@ -125,7 +131,6 @@ namespace {
 // last icon shows each one's description inside the board, on the screen, clear of the heading, the
 // toggles, the buttons and the other icons; and the next pause opens without it.
 TEST_F(RunLayoutTest, ThePauseShowsAPerksDescriptionInsideItsBoard) {
-    WithTouchInput();
     BeginMap(0);
     record().activePerksId = {0, 1, 2, 3, 4, 5, 6, 7, 8, 13, 16};
     hub->gameState = GameState::Playing;
@@ -182,7 +187,11 @@ TEST_F(RunLayoutTest, ThePauseShowsAPerksDescriptionInsideItsBoard) {
         EXPECT_EQ(TooltipPanel(), nullptr);
 
         // The mouse resting on a perk as the pause closes by its key: the next opening is clean too.
-        engine::Input::Inject(test_input::MouseMove(static_cast<int>(at.x), static_cast<int>(screen_.h - at.y)));
+        const engine::Rect out = engine::Renderer::Current()->viewport();
+        engine::Input::Inject(test_input::MouseMove(static_cast<int>(out.x + 20), static_cast<int>(out.y + 20)));
+        StepFrames(1);
+        engine::Input::Inject(test_input::MouseMove(static_cast<int>(out.x + at.x),
+                                                    static_cast<int>(out.y + out.height - at.y)));
         StepSeconds(0.6f);
         ASSERT_NE(TooltipPanel(), nullptr) << "the hovered perk shows its description";
         ui->PauseGamee();
