@@ -21,6 +21,7 @@
 #include "run/GameController.h"
 #include "run/ui/CompleteController.h"
 #include "run/ui/HudHealthBar.h"
+#include "run/ui/HudKeepOut.h"
 #include "run/ui/JoystickAxisFeed.h"
 #include "run/ui/LoseController.h"
 #include "run/ui/RunFeedback.h"
@@ -497,6 +498,11 @@ RunScreens BuildRunScreens(engine::Scene& scene, GameController* gc) {
     out.ui->colors = run_ui_art::WaveColors();
     BuildHud(out.hudCanvas, out.ui, gc);
     BuildRunFeedback(scene, out.hudCanvas, run_ui_art::CoinIcon());
+    // What the world's markers keep clear of: the drawn parts, not the controls' wider touch areas.
+    auto* keepOut = out.hudCanvas->AddComponent<HudKeepOut>();
+    for (const char* part : {"PauseButton", "TextWave", "HealthIcon", "HealthBar", "GunFrame", "Coins", "BossBar",
+                             "Joystick/Background", "JumpBtn"})
+        if (Entity* e = out.hudCanvas->FindChild(part)) keepOut->parts.push_back(e->ref());
     // The heads-up buttons are played with the run's own keys (Escape pauses, Space jumps), not focused.
     out.hudCanvas->AddComponent<engine::NavigationHint>()->skip = true;
 

@@ -6,6 +6,10 @@
 
 #include "core/DataGame.h"
 #include "core/EventDispatcher.h"
+#include "core/RunContext.h"
+#include "core/ScreenKeepOut.h"
+#include "enemies/movement/CheckEnemyVisible.h"
+#include "platform/render/Camera2D.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputModule.h"
 #include "platform/render/RenderModule.h"
@@ -17,6 +21,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
+#include "run/LevelArt.h"
 #include "run/ui/PauseController.h"
 #include "run/ui/RunScreensFixture.h"
 #include "support/LayoutCheck.h"
@@ -161,9 +166,11 @@ TEST_F(RunLayoutTest, ThePauseShowsAPerksDescriptionInsideItsBoard) {
             EXPECT_TRUE(Within(tip, engine::Rect(0, 0, view.x, view.y))) << "off the screen";
             EXPECT_TRUE(Within(tip, boardRect)) << "out of the pause's board";
             EXPECT_FALSE(Overlap(tip, heading)) << "over the PERKS heading";
-            for (engine::UiImage* other : pc->perkimg)
-                if (other->entity()->activeInHierarchy())
-                    EXPECT_FALSE(Overlap(tip, CanvasRect(other->entity()))) << "over " << other->entity()->transform().parent()->entity()->name();
+            for (engine::UiImage* other : pc->perkimg) {
+                if (!other->entity()->activeInHierarchy()) continue;
+                EXPECT_FALSE(Overlap(tip, CanvasRect(other->entity())))
+                    << "over " << other->entity()->transform().parent()->entity()->name();
+            }
             std::vector<engine::Button*> buttons;
             board->GetComponentsInChildren<engine::Button>(buttons);
             for (engine::Button* b : buttons)
@@ -203,6 +210,57 @@ TEST_F(RunLayoutTest, ThePauseShowsAPerksDescriptionInsideItsBoard) {
         EXPECT_EQ(TooltipPanel(), nullptr) << "a pointer that has not moved brings the description back";
         ui->PauseGamee();
         StepSeconds(0.3f);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Wherever the open gate or an enemy is, in the view or out of it: the gate's chevron (over its whole
+// bounce), its edge arrow and the enemies' edge arrows stay off the bars, the counters, the gun frame,
+// the pause button and the touch controls.
+TEST_F(RunLayoutTest, MarkersKeepOffTheHeadsUpLayer) {
+    BeginMap(0);
+    hub->gameState = GameState::Playing;
+    engine::Entity* gateEntity = scene().CreateEntity("WinGate");
+    auto* gate = gateEntity->AddComponent<GateArt>();
+    gate->startsOpen = true;
+    constexpr float kArrowInset = 0.55f;  // the enemies' arrows
+    for (Size s : kSizes) {
+        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
+        Resize(s);
+        StepFrames(2);
+        const ScreenKeepOut& keepOut = RunContext::Of(scene()).hudKeepOut;
+        ASSERT_GE(keepOut.rects.size(), 8u) << "pause, stage, heart, health, gun, coins, joystick and jump";
+        const engine::Camera2D cam({0, 0, -10}, 4.5f, engine::Renderer::Current()->screenSize());
+        const float ppu = cam.pixelsPerUnit();
+        const engine::Vector2 half = cam.halfExtents();
+        std::vector<std::string> faults;
+        auto check = [&](bool clear, const char* what, engine::Vector2 world, engine::Vector2 at) {
+            if (!clear && faults.size() < 12)
+                faults.push_back(fmt::format("{} for ({:.1f}, {:.1f}) at screen ({:.0f}, {:.0f}) is under the heads-up layer",
+                                             what, world.x, world.y, at.x, at.y));
+        };
+        for (float x = -half.x - 5; x <= half.x + 5; x += 0.5f)
+            for (float y = -half.y - 4; y <= half.y + 4; y += 0.5f) {
+                const engine::Vector2 w(x, y);
+                gateEntity->transform().SetPosition({x, y, 0});
+                const bool inView = cam.worldRect().Contains(w);
+                for (float bounce : {0.0f, GateArt::kBounce * 0.5f, GateArt::kBounce}) {
+                    const GateArt::Marker m = gate->PlaceMarker(cam, &keepOut, bounce);
+                    if (inView)
+                        check(keepOut.Clear(m.chevronCentre(), m.chevronArm * 1.1f), "the gate's chevron", w,
+                              m.chevronCentre());
+                    EXPECT_EQ(m.edgeArrow, !inView);
+                    if (m.edgeArrow) check(keepOut.Clear(m.arrowAt, m.arrowRadius()), "the gate's arrow", w, m.arrowAt);
+                }
+                if (inView) continue;
+                const engine::Vector2 arrow = CheckEnemyVisible::EdgePlace(cam, w, kArrowInset, &keepOut);
+                const engine::Vector3 at = cam.WorldToScreenPoint({arrow.x, arrow.y, 0});
+                check(keepOut.Clear({at.x, at.y}, kArrowInset * ppu), "an enemy's arrow", w, {at.x, at.y});
+            }
+        for (const std::string& f : faults) ADD_FAILURE() << f;
     }
 }
 
