@@ -508,7 +508,8 @@ RunScreens BuildRunScreens(engine::Scene& scene, GameController* gc) {
 
     out.perkCanvas = engine::CreateCanvas(scene, "PerkCanvas", 15)->entity();
     BuildPerkPanels(out.perkCanvas);
-    BuildRunHints(scene, out.perkCanvas);
+    RunHints* hints = BuildRunHints(scene, out.perkCanvas);
+    keepOut->parts.push_back(hints->root);  // while a hint shows
     out.panelCanvas = engine::CreateCanvas(scene, "RunPanelCanvas", 20)->entity();
     BuildCompletePanel(out.panelCanvas, out.ui, gc);
     BuildLosePanel(out.panelCanvas, out.ui, gc);

@@ -7,6 +7,7 @@
 #include "core/DataGame.h"
 #include "core/EventDispatcher.h"
 #include "core/RunContext.h"
+#include "core/GameStorage.h"
 #include "core/ScreenKeepOut.h"
 #include "enemies/movement/CheckEnemyVisible.h"
 #include "platform/render/Camera2D.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/UiText.h"
 #include "run/LevelArt.h"
 #include "run/ui/PauseController.h"
+#include "run/ui/RunHints.h"
 #include "run/ui/RunScreensFixture.h"
 #include "support/LayoutCheck.h"
 #include "platform/input/InputEvents.h"  // the test helpers of the input tests
@@ -261,6 +263,32 @@ TEST_F(RunLayoutTest, MarkersKeepOffTheHeadsUpLayer) {
                 check(keepOut.Clear({at.x, at.y}, kArrowInset * ppu), "an enemy's arrow", w, {at.x, at.y});
             }
         for (const std::string& f : faults) ADD_FAILURE() << f;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The fight's hints, one after the other as a new player meets them, each inside its banner at every size.
+TEST_F(RunLayoutTest, EachHintFitsItsBanner) {
+    BeginMap(0);
+    hub->gameState = GameState::Playing;
+    controller->run().enemiesAmount = 3;  // the gate's hint waits for a room with enemies
+    RunHints* hints = Screen<RunHints>();
+    ASSERT_NE(hints, nullptr);
+    for (RunHints::Hint h : {RunHints::Hint::Move, RunHints::Hint::Jump, RunHints::Hint::Gate}) {
+        const RunHints::Entry& entry = RunHints::EntryOf(h);
+        SCOPED_TRACE(entry.key);
+        StepSeconds(0.6f);
+        ASSERT_EQ(hints->showing(), h);
+        for (Size s : kSizes) {
+            SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
+            Resize(s);
+            StepFrames(2);
+            Expect(std::string("hint ") + entry.text);
+        }
+        GameStorage::Prefs().SetInt(entry.key, 1);
     }
 }
 
