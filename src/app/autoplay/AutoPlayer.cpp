@@ -191,7 +191,8 @@ void AutoPlayer::TrackRun() {
             ++deaths;
             ++RunWave().deaths;
             engine::Debug::Log("autoplay: defeat on wave " + std::to_string(DataGame::WaveIdData() + 1) + " map " +
-                               std::to_string(DataGame::LevelIdData()) + " (" + std::to_string(deaths) + " so far)");
+                               std::to_string(DataGame::LevelIdData()) + " at frame " +
+                               std::to_string(engine::Time::frameCount) + " (" + std::to_string(deaths) + " so far)");
         }
         if (lastState_ == static_cast<int>(GameState::Lose) && hub->gameState == GameState::Playing && InRun()) {
             ++revives;

@@ -293,3 +293,28 @@ TEST_F(RunLayoutTest, EachHintFitsItsBanner) {
 }
 
 }  // namespace
+
+namespace {
+
+// The angel's two gift panels (the free one and the one behind a video).
+TEST_F(RunLayoutTest, TheAngelsGiftPanelsFit) {
+    BeginMap(0);
+    hub->gameState = GameState::Playing;
+    for (const char* name : {"GiftPanel", "GiftPanelVideo"}) {
+        SCOPED_TRACE(name);
+        engine::Entity* panel = screens.perkCanvas->FindChild(name);
+        ASSERT_NE(panel, nullptr);
+        panel->SetActive(true);
+        StepSeconds(1.5f);
+        for (Size s : kSizes) {
+            SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
+            Resize(s);
+            StepFrames(2);
+            Expect(std::string("angel, ") + name);
+        }
+        panel->SetActive(false);
+        StepFrames(2);
+    }
+}
+
+}  // namespace
