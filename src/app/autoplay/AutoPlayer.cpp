@@ -130,7 +130,8 @@ engine::Button* AutoPlayer::NextButton() const {
             if (!b || !b->enabled() || !b->IsInteractable()) continue;
             // A card only while the roll takes a choice: a tap on a spinning or decided roll does nothing but,
             // once the roll has closed under it, lands on the heads-up layer's joystick and steers the fight.
-            if (auto* card = e->GetComponent<PerkCard>(); card && (!card->slotMachineC || !card->slotMachineC->takesChoice()))
+            if (auto* card = e->GetComponent<PerkCard>();
+                card && (!card->slotMachineC || !card->slotMachineC->takesChoice()))
                 continue;
             // A button scaled to nothing is hidden (the defeat panel hides a used revive that way).
             auto* rt = e->GetComponent<engine::RectTransform>();
@@ -175,9 +176,10 @@ void AutoPlayer::CheckStrayTap() {
     const char* took = stick && stick->isPressed() ? "joystick" : jump && jump->isHeld() ? "jump button" : nullptr;
     if (!took) return;
     ++strayTaps;
-    engine::Debug::LogWarning(fmt::format("autoplay: a tap meant for {} at ({:.0f}, {:.0f}) landed on the {} at frame {}",
-                                          tapMeant_.empty() ? std::string("a button") : tapMeant_, tapAt_.x, tapAt_.y,
-                                          took, engine::Time::frameCount));
+    engine::Debug::LogWarning(
+        fmt::format("autoplay: a tap meant for {} at ({:.0f}, {:.0f}) landed on the {} at frame {}",
+                    tapMeant_.empty() ? std::string("a button") : tapMeant_, tapAt_.x, tapAt_.y, took,
+                    engine::Time::frameCount));
 }
 
 void AutoPlayer::TrackRun() {

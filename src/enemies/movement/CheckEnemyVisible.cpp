@@ -34,7 +34,8 @@ void CheckEnemyVisible::Update() {
         } else {
             rend->SetAlpha(1);
             const RunContext* run = RunContext::Find(scene());
-            const Vector2 at = EdgePlace(cam->camera2D(), {target.x, target.y}, edgeInset, run ? &run->hudKeepOut : nullptr);
+            const Vector2 at =
+                EdgePlace(cam->camera2D(), {target.x, target.y}, edgeInset, run ? &run->hudKeepOut : nullptr);
             transform()->SetPosition({at.x, at.y, 0});
         }
     }

@@ -76,7 +76,8 @@ void Tooltip::Show(Vector2 screen) {
     // The band to stay in, in the panel's parent's frame.
     RectTransform* canvasRt = panelRt->parentRect();
     Entity* areaEntity = area.get();
-    RectTransform* areaRt = areaEntity && areaEntity->activeInHierarchy() ? areaEntity->GetComponent<RectTransform>() : nullptr;
+    RectTransform* areaRt =
+        areaEntity && areaEntity->activeInHierarchy() ? areaEntity->GetComponent<RectTransform>() : nullptr;
     Rect band;
     if (areaRt && canvasRt) {
         const Rect s = areaRt->screenRect();

@@ -78,7 +78,8 @@ engine::Rect CanvasRect(engine::Entity* e) {
 }
 
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-    return std::min(a.xMax(), b.xMax()) - std::max(a.x, b.x) > 1 && std::min(a.yMax(), b.yMax()) - std::max(a.y, b.y) > 1;
+    return std::min(a.xMax(), b.xMax()) - std::max(a.x, b.x) > 1 &&
+           std::min(a.yMax(), b.yMax()) - std::max(a.y, b.y) > 1;
 }
 
 bool Within(const engine::Rect& in, const engine::Rect& out) {
@@ -183,7 +184,8 @@ TEST_F(RunLayoutTest, ThePauseShowsAPerksDescriptionInsideItsBoard) {
         }
 
         // Left open by a finger still down as the pause closes: not there at the next opening.
-        const engine::Vector2 at = pc->perkimg[0]->entity()->GetComponent<engine::RectTransform>()->screenRect().center();
+        const engine::Vector2 at =
+            pc->perkimg[0]->entity()->GetComponent<engine::RectTransform>()->screenRect().center();
         Finger(SDL_FINGERDOWN, at);
         ASSERT_NE(TooltipPanel(), nullptr);
         ui->PauseGamee();
@@ -241,8 +243,9 @@ TEST_F(RunLayoutTest, MarkersKeepOffTheHeadsUpLayer) {
         std::vector<std::string> faults;
         auto check = [&](bool clear, const char* what, engine::Vector2 world, engine::Vector2 at) {
             if (!clear && faults.size() < 12)
-                faults.push_back(fmt::format("{} for ({:.1f}, {:.1f}) at screen ({:.0f}, {:.0f}) is under the heads-up layer",
-                                             what, world.x, world.y, at.x, at.y));
+                faults.push_back(
+                    fmt::format("{} for ({:.1f}, {:.1f}) at screen ({:.0f}, {:.0f}) is under the heads-up layer", what,
+                                world.x, world.y, at.x, at.y));
         };
         for (float x = -half.x - 5; x <= half.x + 5; x += 0.5f)
             for (float y = -half.y - 4; y <= half.y + 4; y += 0.5f) {
