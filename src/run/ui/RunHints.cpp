@@ -90,7 +90,8 @@ void RunHints::LateUpdate() {
                 // The banner takes the line's size (one line up to kMaxTextWidth, then more).
                 if (text) {
                     const engine::Vector2 need = text->PreferredSize(kMaxTextWidth);
-                    rt->SetSizeDelta({std::max(kMinWidth, need.x + 2 * kPadX + 4), need.y + 2 * kPadY + 4});
+                    rt->SetSizeDelta({std::max(kMinWidth, need.x + 2 * kPadX + 4),
+                                      std::max(kMinHeight, need.y + 2 * kPadY + 4)});
                 }
                 const bool low = want == Hint::Perk;
                 rt->SetAnchors({0.5f, low ? 0.0f : 1.0f}, {0.5f, low ? 0.0f : 1.0f});
