@@ -23,6 +23,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 #include "run/LevelArt.h"
+#include "run/ui/HudKeepOut.h"
 #include "run/ui/PauseController.h"
 #include "run/ui/RunHints.h"
 #include "run/ui/RunScreensFixture.h"
@@ -231,6 +232,8 @@ TEST_F(RunLayoutTest, MarkersKeepOffTheHeadsUpLayer) {
     auto* gate = gateEntity->AddComponent<GateArt>();
     gate->startsOpen = true;
     constexpr float kArrowInset = 0.55f;  // the enemies' arrows
+    // Pause, stage, heart, health, gun, coins, boss bar, joystick, jump and the hint banner.
+    ASSERT_EQ(Screen<HudKeepOut>()->parts.size(), 10u);
     for (Size s : kSizes) {
         SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
         Resize(s);
