@@ -134,7 +134,8 @@ SlotMachineController* BuildPerkRollPanel(Entity* canvas) {
     block->AddComponent<engine::UiImage>()->SetColor(Color(0, 0, 0, 0));
     ctl->blockSlot = block->ref();
 
-    Entity* reroll = engine::CreateUiElement(root, "Reroll", {0, -478}, {460, 104});
+    // Wide enough that the price keeps clear of the button's rim.
+    Entity* reroll = engine::CreateUiElement(root, "Reroll", {0, -478}, {540, 104});
     auto* face = reroll->AddComponent<engine::UiImage>();
     face->SetSprite(PerkArt::ButtonFace(Color(0.55f, 0.3f, 0.9f, 1)));
     face->SetType(engine::UiImage::Type::Sliced);
@@ -142,11 +143,11 @@ SlotMachineController* BuildPerkRollPanel(Entity* canvas) {
     face->SetHitPadding(12);
     ctl->rerollBtn = reroll->AddComponent<engine::Button>();
     ctl->rerollBtn->onClick.AddListener([ctl] { ctl->Reroll(); });
-    Text(reroll, "Label", "SPIN AGAIN", {-50, 2}, {300, 80}, 44);
-    Entity* gem = engine::CreateUiElement(reroll, "Crystal", {130, 2}, {52, 52});
+    Text(reroll, "Label", "SPIN AGAIN", {-66, 2}, {300, 80}, 44);
+    Entity* gem = engine::CreateUiElement(reroll, "Crystal", {120, 2}, {52, 52});
     gem->AddComponent<engine::UiImage>()->SetSprite(PerkArt::Crystal());
     gem->GetComponent<engine::UiImage>()->raycastTarget = false;
-    Text(reroll, "Price", std::to_string(SlotMachineController::kRespinPrice), {185, 2}, {80, 70}, 44);
+    Text(reroll, "Price", std::to_string(SlotMachineController::kRespinPrice), {180, 2}, {80, 70}, 44);
     // Says why SPIN AGAIN did nothing (too few crystals); on the canvas, over the roll.
     if (!Toast::Of(canvas)) Toast::Build(canvas, DataGame::WaveIdData(), {0, -300});
 

@@ -1,8 +1,12 @@
 // The advert panel over the in-game ad player: what the player sees and what its taps do, end to end
 // through the ad manager's callbacks.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/render/OffscreenRenderer.h"
+#include "platform/render/RenderModule.h"
 #include "platform/services/ServicesModule.h"
 #include "platform/ui/UiFixture.h"
 #include "platform/ui/UiText.h"
@@ -127,17 +131,27 @@ TEST_F(AdsPanelTest, TheBannerSitsAtTheBottomCentreAndIsDrawn) {
 }
 
 
+// Drawn at each size (SHARDFALL_LAYOUT_SHOTS=<folder> saves the pictures), checked as the run's panels are.
 TEST_F(AdsPanelTest, BothAdvertsFitAtPhoneAndDesktopSizes) {
+    engine::RenderModule* screen = testing_support::AttachOffscreenScreen(app(), screenW, screenH);
     for (bool rewarded : {false, true}) {
+        const std::string name = rewarded ? "rewarded-ad" : "ad";
         ASSERT_TRUE(rewarded ? manager->ShowReward([] {}, [] {}) : manager->ShowInterstitial([] {}));
         StepSeconds(1.5f);  // the close button is up
         for (auto [w, h] : {std::pair{1280, 720}, {1920, 1080}, {2340, 1080}}) {
             SCOPED_TRACE(testing::Message() << w << "x" << h);
             testing_support::SetScreenSize(w, h);
             StepFrames(1);
-            for (const std::string& p : testing_support::LayoutProblems(scene(), rewarded ? "rewarded ad" : "ad"))
+            for (const std::string& p :
+                 testing_support::LayoutProblems(scene(), name, testing_support::LayoutRules::Panels()))
                 ADD_FAILURE() << p;
+            if (const char* dir = std::getenv("SHARDFALL_LAYOUT_SHOTS")) {
+                screen->RequestScreenshot(fmt::format("{}/{}-{}x{}.png", dir, name, w, h));
+                StepFrames(1);
+            }
         }
+        testing_support::SetScreenSize(screenW, screenH);
+        StepFrames(1);
         Tap(CloseButtonPoint());
         StepSeconds(3);
     }

@@ -21,6 +21,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
+#include "perks/ReelClip.h"
 
 namespace testing_support {
 
@@ -63,6 +64,12 @@ bool InScrolledContent(engine::Entity* e) {
     for (engine::Transform* t = e->transform().parent(); t; t = t->parent())
         if (t->entity()->name() == "Content") return true;
     return false;
+}
+
+// A window that cuts off what it holds (the perk roll's reels): its strip scrolls through it, so the
+// cards beside the shown one, and the shown one's margin under the frame, are meant to pass its edge.
+bool ClipsItsContent(engine::Entity* board) {
+    return board && board->GetComponent<ReelClip>();
 }
 
 bool IsControl(engine::Entity* e) {
@@ -232,7 +239,8 @@ std::vector<std::string> LayoutProblems(engine::Scene& scene, const std::string&
         if (!Inside(r, screenRect, 1))
             problems.push_back(fmt::format("{}: control '{}' is cut off by the screen's edge (at {:.0f},{:.0f} {:.0f}x{:.0f})",
                                            screen, PathOf(e), r.x, r.y, r.width, r.height));
-        if (const Board board = BoardOf(e); board.e && !InScrolledContent(e) && !Inside(r, board.inner, 1))
+        if (const Board board = BoardOf(e);
+            board.e && !InScrolledContent(e) && !ClipsItsContent(board.e) && !Inside(r, board.inner, 1))
             problems.push_back(fmt::format("{}: control '{}' sticks out past the inner edge of its panel '{}'", screen,
                                            PathOf(e), PathOf(board.e)));
         controls.push_back({e, r});

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "perks/ReelClip.h"
 #include "platform/Entity.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -77,6 +78,13 @@ TEST_F(LayoutCheckTest, FindsEachFaultAndNamesTheScreenAndTheElement) {
         {"a control on the frame",
          [this](Entity* b) { ButtonAt(b, "Close", {230, 130}, {100, 100}); },
          "test: control 'Canvas/Board/Close' sticks out past the inner edge of its panel 'Canvas/Board'"},
+        // The same card in a window that cuts off what scrolls through it: what passes the edge is not drawn.
+        {"a card on the frame of a clipping window",
+         [this](Entity* b) {
+             b->AddComponent<ReelClip>();
+             ButtonAt(b, "Card", {0, 0}, {580, 380});
+         },
+         ""},
         {"a text across the frame's rim",
          [this](Entity* b) { TextAt(b, "Title", "A LONG TITLE LINE", {0, 175}, {560, 60}); },
          "test: text 'Canvas/Board/Title' (\"A LONG TITLE LINE\") runs past the inner edge of its panel 'Canvas/Board'"},

@@ -237,15 +237,15 @@ void BuildHud(Entity* hud, UIController* ui, GameController* gc) {
 
 // Settings and Home beside Resume; Home asks first, as leaving ends the run.
 void BuildPauseExtras(Entity* root, Entity* board, PillParts& resume, UIController* ui, PauseController* pc) {
-    Rect(board)->SetSizeDelta({1400, 880});
+    Rect(board)->SetSizeDelta({1400, 920});  // the buttons inside its rim
     // Under the board, and under the panels that open over it.
     ControlHints::Add(root, {0, -495}, 1400, {}, "Start resume");
     auto* resumeHint = resume.entity->AddComponent<engine::NavigationHint>();
     resumeHint->primary = true;
     resumeHint->back = true;
     const engine::Sprite home = run_ui_art::HomeGlyph();
-    PillParts settings = Pill(board, "SettingsButton", "SETTINGS", {-450, -340}, nullptr);
-    PillParts homeBtn = Pill(board, "HomeButton", "HOME", {450, -340}, &home);
+    PillParts settings = Pill(board, "SettingsButton", "SETTINGS", {-440, -340}, nullptr);
+    PillParts homeBtn = Pill(board, "HomeButton", "HOME", {440, -340}, &home);
     ui->Btn.push_back(settings.image);
     ui->Btn.push_back(homeBtn.image);
 
@@ -409,13 +409,13 @@ void BuildCompletePanel(Entity* canvas, UIController* ui, GameController* gc) {
     const float tilts[] = {-32, 24, -14};
     for (int i = 0; i < 3; ++i) {
         Entity* gift = engine::CreateUiElement(board, "Gift" + std::to_string(i),
-                                               {-260.0f + 260.0f * i, -175}, {150, 150});
+                                               {-260.0f + 260.0f * i, -165}, {150, 150});
         Picture(gift, run_ui_art::GiftBox())->raycastTarget = false;
         gift->transform().SetLocalEulerAngles({0, 0, tilts[i]});
         cc->giftsT.push_back(gift->ref());
     }
 
-    PillParts close = Pill(board, "CloseButton", "CONTINUE", {0, -330}, nullptr);
+    PillParts close = Pill(board, "CloseButton", "CONTINUE", {0, -318}, nullptr);
     close.button->onClick.AddListener([ui] { ui->ReturnHome(); });
     close.entity->AddComponent<engine::NavigationHint>()->primary = true;
     close.entity->SetActive(false);

@@ -1,8 +1,13 @@
-// Every run screen at a desktop, a full-HD and a tall phone size: no text cut by its box, no control off
-// the screen or out of its board, no two controls on top of each other.
+// Every run screen at a desktop, a full-HD and a tall phone size: no text cut by its box or past its
+// panel's inner edge, no control off the screen or out of its board, no two controls on top of each other.
+// With SHARDFALL_LAYOUT_SHOTS set to a folder, every screen checked is also saved there as a picture
+// ("<screen>-<width>x<height>.png") to look at.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
+
+#include <cctype>
+#include <cstdlib>
 
 #include "core/DataGame.h"
 #include "core/EventDispatcher.h"
@@ -45,14 +50,21 @@ protected:
         // offscreen picture to resize: the sizes are the game's, its view kept at 16:9 between bars.
         app().AddModule(std::make_unique<engine::InputModule>(engine::InputModuleOptions{false, false}));
         app().AddModule(std::make_unique<engine::UiSystem>());
-        if (!engine::Renderer::Current()) app().AddModule(std::make_unique<engine::RenderModule>(app().options()));
+        shots = testing_support::AttachOffscreenScreen(app());
     }
     void TearDown() override {
         RunScreensFixture::TearDown();
         engine::Input::Reset();
     }
     void Expect(const std::string& screen) {
-        for (const std::string& p : testing_support::LayoutProblems(scene(), screen)) ADD_FAILURE() << p;
+        for (const std::string& p : testing_support::LayoutProblems(scene(), screen, testing_support::LayoutRules::Panels()))
+            ADD_FAILURE() << p;
+        if (const char* dir = std::getenv("SHARDFALL_LAYOUT_SHOTS")) {
+            std::string file;
+            for (char c : screen.substr(0, 40)) file += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
+            shots->RequestScreenshot(fmt::format("{}/{}-{}x{}.png", dir, file, screen_.w, screen_.h));
+            StepFrames(1);
+        }
     }
     void Resize(Size s) {
         testing_support::SetScreenSize(s.w, s.h);
@@ -72,6 +84,7 @@ protected:
     }
 
     Size screen_{1920, 1080};
+    engine::RenderModule* shots = nullptr;
 };
 
 engine::Rect CanvasRect(engine::Entity* e) {
@@ -90,7 +103,7 @@ bool Within(const engine::Rect& in, const engine::Rect& out) {
 TEST_F(RunLayoutTest, HeadsUpPauseDefeatAndCompletionFit) {
     for (Size s : kSizes) {
         SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
-        testing_support::SetScreenSize(s.w, s.h);
+        Resize(s);
         BeginMap(0);
         hub->gameState = GameState::Playing;
         StepFrames(2);
@@ -115,7 +128,7 @@ TEST_F(RunLayoutTest, HeadsUpPauseDefeatAndCompletionFit) {
     StepSeconds(5);
     for (Size s : kSizes) {
         SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
-        testing_support::SetScreenSize(s.w, s.h);
+        Resize(s);
         StepFrames(2);
         Expect("completion");
     }
@@ -126,7 +139,7 @@ TEST_F(RunLayoutTest, ThePerkRollFits) {
     StepSeconds(6);
     for (Size s : kSizes) {
         SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
-        testing_support::SetScreenSize(s.w, s.h);
+        Resize(s);
         StepFrames(2);
         Expect("perk roll");
     }
