@@ -176,8 +176,9 @@ void AdPanel::Build() {
 
     engine::Entity* card = engine::CreateUiElement(advert_, "Card", {0, 30}, {1280, 720});
     card_ = card->AddComponent<engine::UiImage>();
-    headline_ = Label(card, "Headline", {250, 70}, {700, 130}, 76, TextAnchor::MiddleLeft);
-    subline_ = Label(card, "Subline", {250, -70}, {700, 140}, 38, TextAnchor::UpperLeft);
+    // Beside the glyph's disc, ending well short of the card's right rim.
+    headline_ = Label(card, "Headline", {220, 70}, {640, 130}, 68, TextAnchor::MiddleLeft);
+    subline_ = Label(card, "Subline", {220, -70}, {640, 140}, 38, TextAnchor::UpperLeft);
     engine::UiText* tag = Label(card, "Tag", {-570, 315}, {100, 50}, 30, TextAnchor::MiddleCenter);
     tag->SetText("AD");
     tag->SetColor(Color(1, 1, 1, 0.8f));
