@@ -99,7 +99,8 @@ GiftController* BuildGiftPanel(Entity* canvas, const GiftPanelConfig& config) {
         Entity* icon = engine::CreateUiElement(card, "Icon", {0, 100}, {200, 200});
         icon->AddComponent<engine::UiImage>()->SetSprite(PerkArt::Glyph(row.perk));
         icon->GetComponent<engine::UiImage>()->raycastTarget = false;
-        Text(card, "Title", info.title, {0, -40}, {370, 70}, 42);
+        // Clear of the card's inner rim on both sides, the longest name ("Combat Medic") too.
+        Text(card, "Title", info.title, {0, -40}, {330, 70}, 38);
         Text(card, "Line", info.line, {0, -146}, {350, 136}, 27, Color(0.85f, 0.88f, 0.95f, 1));
         if (config.isWatchVideo) {
             Entity* badge = engine::CreateUiElement(card, "Video", {0, -270}, {240, 70});
