@@ -1,6 +1,8 @@
 #include "enemies/feedback/FloatingHPController.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "core/EventDispatcher.h"
 #include "platform/Entity.h"
@@ -10,6 +12,14 @@
 
 using Observer::Callback;
 using Observer::EventDispatcher;
+
+namespace {
+// The enemies' texts on screen now, to stack a new number over the ones at the same spot.
+std::vector<FloatingHPController*>& Showing() {
+    static std::vector<FloatingHPController*> all;
+    return all;
+}
+}  // namespace
 
 FloatingHPController::FloatingHPController()
     : onFloatingHP_(this, &FloatingHPController::SetFloatingHP),
@@ -26,6 +36,8 @@ void FloatingHPController::Awake() {
 void FloatingHPController::OnEnable() {
     LR = engine::Random::Range(0, 2);
     critScale_ = 1;
+    lift_ = 0;
+    if (isEnemy) StackOverNeighbours();
     Play(LR == 1 ? kDriftRight : kDriftLeft);
     fading_ = false;
     if (text) {
@@ -47,6 +59,30 @@ void FloatingHPController::OnEnable() {
 
 void FloatingHPController::OnDisable() {
     StopListening();
+    auto& all = Showing();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void FloatingHPController::StackOverNeighbours() {
+    const engine::Vector3 at = transform()->position();
+    float top = -1;  // the highest number still drawn here, as its height above its rest position
+    const FloatingHPController* newest = nullptr;
+    for (FloatingHPController* o : Showing()) {
+        if (o == this || !o->text || o->text->color.a < 0.05f) continue;
+        const engine::Vector3 p = o->transform()->position();
+        if (std::fabs(p.x - at.x) > kStackReach || std::fabs(p.y - at.y) > kStackReach) continue;
+        const float t = std::min(o->animationTime_ / kDriftSeconds, 1.0f);
+        const float drawn = o->lift_ + kDriftRise * (1 - (1 - t) * (1 - t) * (1 - t)) + (p.y - at.y);
+        if (drawn > top) top = drawn;
+        if (!newest || o->animationTime_ < newest->animationTime_) newest = o;
+    }
+    if (newest) {
+        lift_ = top + kStackStep;
+        if (lift_ > kMaxLift) lift_ = 0;
+        LR = 1 - newest->LR;  // and drifts the other way
+    }
+    auto& all = Showing();
+    if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
 }
 
 engine::Routine FloatingHPController::ListenWindow() {
@@ -97,7 +133,7 @@ void FloatingHPController::ApplyDrift() {
     const float u = 1 - (1 - t) * (1 - t) * (1 - t);
     const float pop = kPopScale + (1 - kPopScale) * std::min(t * 6, 1.0f);
     engine::Transform& tr = text->entity()->transform();
-    tr.SetLocalPosition(restPosition_ + engine::Vector3{side * u, kDriftRise * u, 0});
+    tr.SetLocalPosition(restPosition_ + engine::Vector3{side * u, kDriftRise * u + lift_, 0});
     tr.SetLocalScale(restScale_ * (pop * critScale_));
 }
 

@@ -24,6 +24,11 @@ public:
     static constexpr float kDriftRise = 1.0f;   // world units up over the drift
     static constexpr float kDriftSide = 0.45f;  // world units to the side
     static constexpr float kPopScale = 0.6f;    // starts this small and grows to full size
+    // Quick hits on one enemy: each new number starts a line above the highest one still showing there,
+    // so two of them never print over each other ("-43-43"); past kMaxLift it starts low again.
+    static constexpr float kStackStep = 0.7f;
+    static constexpr float kMaxLift = 2.2f;
+    static constexpr float kStackReach = 1.2f;  // world units around the hit that count as the same spot
 
     engine::TextMesh* text = nullptr;  // on a child that the drift moves; found at creation when unset
     bool isEnemy = false;              // the enemies' kind
@@ -42,6 +47,7 @@ public:
     const std::string& animation() const { return animation_; }
     float animationTime() const { return animationTime_; }
     bool listening() const { return listening_; }
+    float lift() const { return lift_; }
 
     void Awake() override;
     void OnEnable() override;
@@ -52,6 +58,7 @@ private:
     void Play(const char* state);
     void ApplyDrift();
     void StopListening();
+    void StackOverNeighbours();
     engine::Routine ListenWindow();
 
     Observer::Callback onFloatingHP_;
@@ -65,4 +72,5 @@ private:
     engine::Vector3 restPosition_{};  // the text child's local position before any drift
     engine::Vector3 restScale_{1, 1, 1};
     float critScale_ = 1;
+    float lift_ = 0;  // world units above the rest position, to clear the numbers already showing here
 };

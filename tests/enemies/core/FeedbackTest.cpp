@@ -56,6 +56,35 @@ TEST_F(FeedbackTest, EnemyTextsStillListeningShowTheLatestNumber) {
     EXPECT_FLOAT_EQ(third->color.a, 0);
 }
 
+// A boss hit twice in quick succession: the second number starts a line above the first and drifts the
+// other way, so the two never print over each other; a hit elsewhere starts at its own spot.
+TEST_F(FeedbackTest, QuickHitsOnOneEnemyStackTheirNumbers) {
+    auto drawnAt = [](engine::TextMesh* t) { return t->entity()->transform().position(); };
+    auto controller = [](engine::TextMesh* t) {
+        return t->entity()->transform().parent()->entity()->GetComponent<FloatingHPController>();
+    };
+    engine::TextMesh* first = Hit(kEnemyText, EventID::FloatingHPEnemy, "-43");
+    for (float gap : {0.0f, 1.0f / 60, 0.1f}) {
+        SCOPED_TRACE(gap);
+        StepSeconds(gap);
+        engine::TextMesh* second = Hit(kEnemyText, EventID::FloatingHPEnemy, "-43");
+        ASSERT_NE(first, second);
+        for (int frame = 0; frame < 30; ++frame) {
+            EXPECT_GE(drawnAt(second).y - drawnAt(first).y, FloatingHPController::kStackStep * 0.9f) << frame;
+            StepFrames(1);
+        }
+        EXPECT_NE(controller(first)->LR, controller(second)->LR);
+        StepSeconds(1);  // both gone
+        first = Hit(kEnemyText, EventID::FloatingHPEnemy, "-43");
+        EXPECT_FLOAT_EQ(controller(first)->lift(), 0);
+    }
+    // Another enemy, a few units away: its number is not lifted.
+    engine::ObjectPool& pool = engine::ObjectPool::Of(scene());
+    engine::Entity* far = pool.Take(T(kEnemyText), {6, 1, 0});
+    EXPECT_FLOAT_EQ(far->GetComponent<FloatingHPController>()->lift(), 0);
+    pool.GiveBack(far, 0.6f);
+}
+
 TEST_F(FeedbackTest, CharacterTextsAreRedAndDoNotFade) {
     engine::TextMesh* t = Hit(kCharacterText, EventID::FloatingHP, "-3");
     EXPECT_EQ(t->text(), "-3");
