@@ -14,7 +14,7 @@ using Observer::Callback;
 using Observer::EventDispatcher;
 
 namespace {
-// The enemies' texts on screen now, to stack a new number over the ones at the same spot.
+// The texts on screen now, to stack a new number over the ones of its kind at the same spot.
 std::vector<FloatingHPController*>& Showing() {
     static std::vector<FloatingHPController*> all;
     return all;
@@ -37,7 +37,7 @@ void FloatingHPController::OnEnable() {
     LR = engine::Random::Range(0, 2);
     critScale_ = 1;
     lift_ = 0;
-    if (isEnemy) StackOverNeighbours();
+    StackOverNeighbours();
     Play(LR == 1 ? kDriftRight : kDriftLeft);
     fading_ = false;
     if (text) {
@@ -67,19 +67,28 @@ void FloatingHPController::StackOverNeighbours() {
     const engine::Vector3 at = transform()->position();
     float top = -1;  // the highest number still drawn here, as its height above its rest position
     const FloatingHPController* newest = nullptr;
+    std::vector<FloatingHPController*> here;
     for (FloatingHPController* o : Showing()) {
-        if (o == this || !o->text || o->text->color.a < 0.05f) continue;
+        if (o == this || o->isEnemy != isEnemy || !o->text || o->text->color.a < 0.05f) continue;
         const engine::Vector3 p = o->transform()->position();
         if (std::fabs(p.x - at.x) > kStackReach || std::fabs(p.y - at.y) > kStackReach) continue;
         const float t = std::min(o->animationTime_ / kDriftSeconds, 1.0f);
         const float drawn = o->lift_ + kDriftRise * (1 - (1 - t) * (1 - t) * (1 - t)) + (p.y - at.y);
         if (drawn > top) top = drawn;
+        here.push_back(o);
         if (!newest || o->animationTime_ < newest->animationTime_) newest = o;
     }
     if (newest) {
         lift_ = top + kStackStep;
-        if (lift_ > kMaxLift) lift_ = 0;
         LR = 1 - newest->LR;  // and drifts the other way
+        // The column is full: it clears and the new number starts it again, rather than print over one.
+        if (lift_ > kMaxLift) {
+            lift_ = 0;
+            for (FloatingHPController* o : here) {
+                o->fading_ = false;
+                o->text->color.a = 0;
+            }
+        }
     }
     auto& all = Showing();
     if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);

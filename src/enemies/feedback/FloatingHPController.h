@@ -24,8 +24,9 @@ public:
     static constexpr float kDriftRise = 1.0f;   // world units up over the drift
     static constexpr float kDriftSide = 0.45f;  // world units to the side
     static constexpr float kPopScale = 0.6f;    // starts this small and grows to full size
-    // Quick hits on one enemy: each new number starts a line above the highest one still showing there,
-    // so two of them never print over each other ("-43-43"); past kMaxLift it starts low again.
+    // Quick hits on one enemy (or on the character by a boss's volley): each new number starts a line
+    // above the highest one of its kind still showing there, so two never print over each other
+    // ("-43-43"); past kMaxLift the column clears and starts again.
     static constexpr float kStackStep = 0.7f;
     static constexpr float kMaxLift = 2.2f;
     static constexpr float kStackReach = 1.2f;  // world units around the hit that count as the same spot

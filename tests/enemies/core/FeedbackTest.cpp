@@ -56,27 +56,48 @@ TEST_F(FeedbackTest, EnemyTextsStillListeningShowTheLatestNumber) {
     EXPECT_FLOAT_EQ(third->color.a, 0);
 }
 
-// A boss hit twice in quick succession: the second number starts a line above the first and drifts the
-// other way, so the two never print over each other; a hit elsewhere starts at its own spot.
-TEST_F(FeedbackTest, QuickHitsOnOneEnemyStackTheirNumbers) {
+// Two quick hits (a boss hit twice; the character caught by a boss's volley): the second number starts a
+// line above the first and drifts the other way, so the two never print over each other ("-43-43"); a
+// hit elsewhere starts at its own spot.
+TEST_F(FeedbackTest, QuickHitsOnOneSpotStackTheirNumbers) {
     auto drawnAt = [](engine::TextMesh* t) { return t->entity()->transform().position(); };
     auto controller = [](engine::TextMesh* t) {
         return t->entity()->transform().parent()->entity()->GetComponent<FloatingHPController>();
     };
-    engine::TextMesh* first = Hit(kEnemyText, EventID::FloatingHPEnemy, "-43");
-    for (float gap : {0.0f, 1.0f / 60, 0.1f}) {
-        SCOPED_TRACE(gap);
-        StepSeconds(gap);
-        engine::TextMesh* second = Hit(kEnemyText, EventID::FloatingHPEnemy, "-43");
-        ASSERT_NE(first, second);
-        for (int frame = 0; frame < 30; ++frame) {
-            EXPECT_GE(drawnAt(second).y - drawnAt(first).y, FloatingHPController::kStackStep * 0.9f) << frame;
-            StepFrames(1);
+    for (auto [kind, id] : {std::pair{kEnemyText, EventID::FloatingHPEnemy}, {kCharacterText, EventID::FloatingHP}}) {
+        SCOPED_TRACE(kind);
+        engine::TextMesh* first = Hit(kind, id, "-43");
+        for (float gap : {0.0f, 1.0f / 60, 0.1f}) {
+            SCOPED_TRACE(gap);
+            StepSeconds(gap);
+            engine::TextMesh* second = Hit(kind, id, "-43");
+            ASSERT_NE(first, second);
+            for (int frame = 0; frame < 30; ++frame) {
+                EXPECT_GE(drawnAt(second).y - drawnAt(first).y, FloatingHPController::kStackStep * 0.9f) << frame;
+                StepFrames(1);
+            }
+            EXPECT_NE(controller(first)->LR, controller(second)->LR);
+            StepSeconds(1);  // both gone
+            first = Hit(kind, id, "-43");
+            EXPECT_FLOAT_EQ(controller(first)->lift(), 0);
         }
-        EXPECT_NE(controller(first)->LR, controller(second)->LR);
-        StepSeconds(1);  // both gone
-        first = Hit(kEnemyText, EventID::FloatingHPEnemy, "-43");
-        EXPECT_FLOAT_EQ(controller(first)->lift(), 0);
+        // A volley: a hit every 50 ms for a second; the numbers showing never print over each other.
+        std::vector<engine::TextMesh*> volley;
+        for (int hit = 0; hit < 20; ++hit) {
+            volley.push_back(Hit(kind, id, "-43"));
+            for (int frame = 0; frame < 3; ++frame) {
+                for (engine::TextMesh* a : volley)
+                    for (engine::TextMesh* b : volley) {
+                        if (a == b || !a->entity()->activeInHierarchy() || !b->entity()->activeInHierarchy() ||
+                            a->color.a < 0.05f || b->color.a < 0.05f)
+                            continue;
+                        EXPECT_GE(std::fabs(drawnAt(a).y - drawnAt(b).y), FloatingHPController::kStackStep * 0.9f)
+                            << "hit " << hit;
+                    }
+                StepFrames(1);
+            }
+        }
+        StepSeconds(1);
     }
     // Another enemy, a few units away: its number is not lifted.
     engine::ObjectPool& pool = engine::ObjectPool::Of(scene());
