@@ -383,27 +383,27 @@ LevelLook LookForMap(const std::string& mapName) {
 
 Sprite Backdrop(LevelLook look, int layer) {
     return engine::PaintedPicture(Name("Backdrop", look, layer).c_str(), kStripW, kStripH,
-                                  [&](Painter& p) { PaintBackdrop(p, look, layer); });
+                                  [look, layer](Painter& p) { PaintBackdrop(p, look, layer); });
 }
 
 Sprite GroundTile(LevelLook look) {
     return engine::PaintedPicture(Name("Ground", look).c_str(), kTilePixels, kTilePixels,
-                                  [&](Painter& p) { PaintGroundTile(p, look); });
+                                  [look](Painter& p) { PaintGroundTile(p, look); });
 }
 
 Sprite GroundCap(LevelLook look) {
     return engine::PaintedPicture(Name("Cap", look).c_str(), kTilePixels, kTilePixels / 3,
-                                  [&](Painter& p) { PaintCap(p, look); });
+                                  [look](Painter& p) { PaintCap(p, look); });
 }
 
 Sprite Plank(LevelLook look) {
     return engine::PaintedPicture(Name("Plank", look).c_str(), kTilePixels, kTilePixels / 2,
-                                  [&](Painter& p) { PaintPlank(p, look); });
+                                  [look](Painter& p) { PaintPlank(p, look); });
 }
 
 Sprite GateFrame(LevelLook look) {
     return engine::PaintedPicture(Name("GateFrame", look).c_str(), 160, 240,
-                                  [&](Painter& p) { PaintGateFrame(p, look); });
+                                  [look](Painter& p) { PaintGateFrame(p, look); });
 }
 
 const std::vector<std::string>& DecorKinds() {
@@ -420,7 +420,7 @@ bool IsDecorKind(const std::string& kind) {
 Sprite Decor(LevelLook look, const std::string& kind) {
     if (!IsDecorKind(kind)) return {};
     const std::string name = Name(("Decor/" + kind).c_str(), look);
-    Sprite s = engine::PaintedPicture(name.c_str(), 128, 128, [&](Painter& p) { PaintDecor(p, look, kind); });
+    Sprite s = engine::PaintedPicture(name.c_str(), 128, 128, [look, kind](Painter& p) { PaintDecor(p, look, kind); });
     s.pivot = {0.5f, 0};
     return s;
 }

@@ -97,6 +97,9 @@ void GiveBuffer(std::vector<float>&& v) {
     for (const std::vector<float>& b : t_pool) kept += b.capacity();
     if (kept <= kMaxKeptFloats) t_pool.push_back(std::move(v));
 }
+
+// How far a blur of this radius spreads paint (picture pixels): three box passes of the filters' r.
+float BlurReach(float radius) { return 3.0f * static_cast<float>(std::lround(radius * 0.58f)) + 2.0f; }
 }  // namespace
 
 struct Painter::Job {
@@ -113,10 +116,14 @@ struct Painter::Job {
     int maskX0, maskY0, maskW, maskH;
 };
 
-Painter::Painter(int width, int height, int supersample)
+Painter::Painter(int width, int height, int supersample) : Painter(width, height, supersample, 0, height) {}
+
+Painter::Painter(int width, int height, int supersample, int rowBegin, int rowEnd)
     : width_(std::max(width, 1)), height_(std::max(height, 1)), ss_(std::clamp(supersample, 1, 4)) {
+    rowBegin_ = std::clamp(rowBegin, 0, height_ - 1);
+    rows_ = std::clamp(rowEnd, rowBegin_ + 1, height_) - rowBegin_;
     W_ = width_ * ss_;
-    H_ = height_ * ss_;
+    H_ = rows_ * ss_;
     const size_t n = static_cast<size_t>(W_) * H_;
     px_ = TakeBuffer(n * 4);
     px_.assign(n * 4, 0.0f);
@@ -169,7 +176,9 @@ void Painter::Rotate(float degrees) { state_.transform = state_.transform * Matr
 void Painter::Scale(Vector2 s) { state_.transform = state_.transform * Matrix2D::Scale(s); }
 
 Matrix2D Painter::device() const {
-    return Matrix2D::Scale({static_cast<float>(ss_), static_cast<float>(ss_)}) * state_.transform;
+    const Matrix2D toSamples = Matrix2D::Scale({static_cast<float>(ss_), static_cast<float>(ss_)}) * state_.transform;
+    if (rowBegin_ == 0) return toSamples;
+    return Matrix2D::Translate({0, -static_cast<float>(rowBegin_ * ss_)}) * toSamples;
 }
 
 void Painter::FlattenPath(const Path& path) {
@@ -450,7 +459,7 @@ void Painter::DrawImage(const Image& img, const Rect& dst, float opacity) {
 void Painter::LowAlpha(const Region& dev, Region& low, std::vector<float>& out) const {
     low = {dev.x0 / ss_, dev.y0 / ss_, (dev.x1 + ss_ - 1) / ss_, (dev.y1 + ss_ - 1) / ss_};
     low.x1 = std::min(low.x1, width_);
-    low.y1 = std::min(low.y1, height_);
+    low.y1 = std::min(low.y1, rows_);
     out.assign(static_cast<size_t>(std::max(low.w(), 0)) * std::max(low.h(), 0), 0.0f);
     const float inv = 1.0f / static_cast<float>(ss_ * ss_);
     for (int y = low.y0; y < low.y1; ++y) {
@@ -524,6 +533,7 @@ void Painter::CompositeLow(const Region& low, const std::vector<float>& mask, Ve
 }
 
 void Painter::Glow(const Path& path, Color color, float radius, float strength) {
+    reach_ += BlurReach(radius * device().meanScale() / static_cast<float>(ss_));
     FlattenPath(path);
     raster_.Clear();
     raster_.AddContours(flat_, contours_);
@@ -558,7 +568,9 @@ void Painter::Glow(const Path& path, Color color, float radius, float strength) 
 }
 
 void Painter::OutlinePass(Color color, float width) {
-    if (width <= 0 || dirty_.empty()) return;
+    if (width <= 0) return;
+    reach_ += width + 2;
+    if (dirty_.empty()) return;
     const float r = width * ss_;
     Region g = Content(static_cast<int>(std::ceil(r)) + 2);
     const int gw = g.w(), gh = g.h();
@@ -584,6 +596,7 @@ void Painter::OutlinePass(Color color, float width) {
 }
 
 void Painter::GlowPass(Color color, float radius, float strength) {
+    reach_ += BlurReach(radius);
     if (dirty_.empty()) return;
     Region low;
     LowAlpha(Content(static_cast<int>(std::ceil(radius * 2.5f * ss_)) + ss_), low, mask_);
@@ -592,6 +605,7 @@ void Painter::GlowPass(Color color, float radius, float strength) {
 }
 
 void Painter::DropShadowPass(Vector2 offset, float blur, Color color) {
+    reach_ += BlurReach(blur) + std::fabs(offset.y) + std::fabs(offset.x);
     if (dirty_.empty()) return;
     Region low;
     LowAlpha(Content(static_cast<int>(std::ceil(blur * 2.5f * ss_)) + ss_), low, mask_);
@@ -627,33 +641,33 @@ void Downsample(const float* px, int W, int width, int height, uint8_t* out) {
 }  // namespace
 
 Image Painter::ToImage() const {
-    Image img(width_, height_);
+    Image img(width_, rows_);
     uint8_t* out = img.data();
     switch (ss_) {
-        case 1: Downsample<1>(px_.data(), W_, width_, height_, out); break;
-        case 2: Downsample<2>(px_.data(), W_, width_, height_, out); break;
-        case 3: Downsample<3>(px_.data(), W_, width_, height_, out); break;
-        default: Downsample<4>(px_.data(), W_, width_, height_, out); break;
+        case 1: Downsample<1>(px_.data(), W_, width_, rows_, out); break;
+        case 2: Downsample<2>(px_.data(), W_, width_, rows_, out); break;
+        case 3: Downsample<3>(px_.data(), W_, width_, rows_, out); break;
+        default: Downsample<4>(px_.data(), W_, width_, rows_, out); break;
     }
     // Bleed colour into fully transparent pixels next to painted ones. A row of "any alpha within one
     // column" flags lets the far-away transparent pixels skip the neighbour search.
     Image src = img;
     const uint8_t* s = src.data();
-    std::vector<uint8_t> near(static_cast<size_t>(width_) * height_, 0);
-    for (int y = 0; y < height_; ++y)
+    std::vector<uint8_t> near(static_cast<size_t>(width_) * rows_, 0);
+    for (int y = 0; y < rows_; ++y)
         for (int x = 0; x < width_; ++x)
             if (s[(static_cast<size_t>(y) * width_ + x) * 4 + 3])
                 for (int nx = std::max(0, x - 1); nx <= std::min(width_ - 1, x + 1); ++nx)
                     near[static_cast<size_t>(y) * width_ + nx] = 1;
-    for (int y = 0; y < height_; ++y) {
+    for (int y = 0; y < rows_; ++y) {
         for (int x = 0; x < width_; ++x) {
             uint8_t* o = out + (static_cast<size_t>(y) * width_ + x) * 4;
             if (o[3] != 0) continue;
             bool any = near[static_cast<size_t>(y) * width_ + x] || (y > 0 && near[static_cast<size_t>(y - 1) * width_ + x]) ||
-                       (y + 1 < height_ && near[static_cast<size_t>(y + 1) * width_ + x]);
+                       (y + 1 < rows_ && near[static_cast<size_t>(y + 1) * width_ + x]);
             if (!any) continue;
             float sum[3] = {0, 0, 0}, wsum = 0;
-            for (int ny = std::max(0, y - 1); ny <= std::min(height_ - 1, y + 1); ++ny) {
+            for (int ny = std::max(0, y - 1); ny <= std::min(rows_ - 1, y + 1); ++ny) {
                 for (int nx = std::max(0, x - 1); nx <= std::min(width_ - 1, x + 1); ++nx) {
                     const uint8_t* q = s + (static_cast<size_t>(ny) * width_ + nx) * 4;
                     if (q[3] == 0) continue;
@@ -672,5 +686,73 @@ Image Painter::ToImage() const {
 }
 
 std::shared_ptr<Texture> Painter::ToTexture(std::string name) const { return Texture::Create(ToImage(), std::move(name)); }
+
+namespace {
+
+// Paints a picture a band of rows at a time. A band's painter keeps a margin of rows beyond it on each
+// side (never beyond the picture), as wide as the effects reach, so its rows come out as in the whole
+// picture; the first paint that finds its effects reaching further than its margin paints again.
+class BandedPicture : public PictureSource {
+public:
+    // About a kept buffer's worth of samples per band (see GiveBuffer): no page faults, no big peaks.
+    static constexpr size_t kBandSamples = size_t(1) << 17;
+
+    BandedPicture(int width, int height, int ss, std::function<void(Painter&)> paint)
+        : width_(std::max(width, 1)), height_(std::max(height, 1)), ss_(std::clamp(ss, 1, 4)), paint_(std::move(paint)) {
+        const size_t perRow = static_cast<size_t>(width_) * static_cast<size_t>(ss_ * ss_);
+        bandRows_ = static_cast<int>(std::max<size_t>(8, kBandSamples / perRow));
+    }
+
+    bool PaintSlice(Image& into) override {
+        const int y0 = next_;
+        const int y1 = std::min(height_, y0 + bandRows_);
+        for (;;) {
+            // A band whose margins would make it most of the picture is the whole picture.
+            const bool whole = y0 == 0 && (y1 + margin_ >= height_ || 2 * margin_ >= bandRows_);
+            const int b0 = whole ? 0 : std::max(0, y0 - margin_);
+            const int b1 = whole ? height_ : std::min(height_, y1 + margin_);
+            Painter p(width_, height_, ss_, b0, b1);
+            paint_(p);
+            const int need = static_cast<int>(std::ceil(p.reach()));
+            if (!whole && need > margin_) {
+                margin_ = need + 1;
+                continue;
+            }
+            const Image band = p.ToImage();
+            const int keep1 = whole ? height_ : y1;
+            const size_t rowBytes = static_cast<size_t>(width_) * 4;
+            for (int y = y0; y < keep1; ++y)
+                std::copy_n(band.data() + static_cast<size_t>(y - b0) * rowBytes, rowBytes,
+                            into.data() + static_cast<size_t>(y) * rowBytes);
+            next_ = keep1;
+            return next_ >= height_;
+        }
+    }
+
+private:
+    int width_, height_, ss_;
+    std::function<void(Painter&)> paint_;
+    int bandRows_;
+    int margin_ = 2;  // bleeding colour into clear pixels reads one pixel around
+    int next_ = 0;
+};
+
+}  // namespace
+
+std::shared_ptr<Texture> Painter::Deferred(int width, int height, std::string name, std::function<void(Painter&)> paint,
+                                           int supersample) {
+    auto tex = std::make_shared<Texture>(width, height, std::move(name),
+                                         std::make_unique<BandedPicture>(width, height, supersample, std::move(paint)));
+    PictureQueue::Add(tex);
+    return tex;
+}
+
+Image Painter::PaintBanded(int width, int height, const std::function<void(Painter&)>& paint, int supersample) {
+    BandedPicture job(width, height, supersample, paint);
+    Image img(std::max(width, 1), std::max(height, 1));
+    while (!job.PaintSlice(img)) {
+    }
+    return img;
+}
 
 }  // namespace engine
