@@ -1,6 +1,7 @@
 #include "app/StartScene.h"
 
 #include "menu/DevStart.h"
+#include "menu/MenuArt.h"
 
 #include "core/CheckNetwork.h"
 #include "core/DataAssets.h"
@@ -162,7 +163,12 @@ void RegisterGameScenes() {
 }
 
 void StartScene::Build(engine::Scene& scene) {
-    engine::Scene::Batch batch(scene);
-    SpawnSurvivors(scene);
-    BuildLoadingScreen(scene);
+    {
+        engine::Scene::Batch batch(scene);
+        SpawnSurvivors(scene);
+        BuildLoadingScreen(scene);
+    }
+    // The pictures of the scene that comes next are queued now, so the frames of the loading bar paint
+    // them (a few milliseconds each) and its first frame finds them ready.
+    if (std::string(GameScenes::NextScene()) == GameScenes::kMenu) MenuArt::PaintAll(DataGame::WaveIdData());
 }

@@ -88,10 +88,10 @@ std::vector<float> TakeBuffer(size_t want) {
     t_pool.erase(t_pool.begin() + static_cast<long>(best));
     return v;
 }
-// Kept buffers stay for the whole run, so only the sizes of ordinary pictures are kept (4 MB in all):
-// the odd screen-sized one (a menu background) is cheaper to allocate again than to hold for good.
+// Kept buffers stay for the whole run, so only the sizes of ordinary pictures and of the bands big
+// ones are painted in are kept (8 MB in all).
 void GiveBuffer(std::vector<float>&& v) {
-    constexpr size_t kMaxKept = 6, kMaxFloats = size_t(1) << 19, kMaxKeptFloats = size_t(1) << 20;
+    constexpr size_t kMaxKept = 6, kMaxFloats = size_t(1) << 20, kMaxKeptFloats = size_t(1) << 21;
     if (v.capacity() == 0 || v.capacity() > kMaxFloats || t_pool.size() >= kMaxKept) return;
     size_t kept = v.capacity();
     for (const std::vector<float>& b : t_pool) kept += b.capacity();
@@ -187,30 +187,83 @@ void Painter::FlattenPath(const Path& path) {
     path.Flatten(device(), tolerance(), flat_, contours_);
 }
 
+struct Painter::JobView {
+    Paint::Kind kind;
+    const Premul* solid;
+    const Premul* lut;
+    float gx, gy, g0;
+    const Matrix2D* inv;
+    const Vector2* centre;
+    float invRadius;
+};
+
+namespace {
+// The blend with its mode fixed, for the per-row loops below (the same arithmetic as Blend).
+template <PaintBlend M>
+inline void BlendAs(float* d, const Premul& s, float k) {
+    if constexpr (M == PaintBlend::Normal) {
+        if (k >= 1.0f && s.a >= 1.0f) {  // opaque: what was there does not show (d * 0 + s is s)
+            d[0] = s.r;
+            d[1] = s.g;
+            d[2] = s.b;
+            d[3] = s.a;
+            return;
+        }
+    }
+    Blend(d, s, k, M);
+}
+
+template <PaintBlend M>
+void CompositeSpan(const Painter::JobView& j, float* row, int y, int x0, int x1, const float* cov) {
+    const float fy = static_cast<float>(y) + 0.5f;
+    switch (j.kind) {
+        case Paint::Kind::Solid:
+            for (int x = x0; x <= x1; ++x, row += 4) {
+                const float k = cov[x - x0];
+                if (k > 0) BlendAs<M>(row, *j.solid, k);
+            }
+            break;
+        case Paint::Kind::Linear:
+            if (j.gx == 0) {  // a vertical ramp: one colour per row
+                const float t = Mathf::Clamp01(j.gy * fy + j.g0);
+                const Premul& c = j.lut[static_cast<int>(t * (kLut - 1) + 0.5f)];
+                for (int x = x0; x <= x1; ++x, row += 4) {
+                    const float k = cov[x - x0];
+                    if (k > 0) BlendAs<M>(row, c, k);
+                }
+                break;
+            }
+            for (int x = x0; x <= x1; ++x, row += 4) {
+                const float k = cov[x - x0];
+                if (k <= 0) continue;
+                const float fx = static_cast<float>(x) + 0.5f;
+                const float t = Mathf::Clamp01(j.gx * fx + j.gy * fy + j.g0);
+                BlendAs<M>(row, j.lut[static_cast<int>(t * (kLut - 1) + 0.5f)], k);
+            }
+            break;
+        case Paint::Kind::Radial:
+            for (int x = x0; x <= x1; ++x, row += 4) {
+                const float k = cov[x - x0];
+                if (k <= 0) continue;
+                const float fx = static_cast<float>(x) + 0.5f;
+                const Vector2 u = j.inv->Apply({fx, fy});
+                const float t = Mathf::Clamp01((u - *j.centre).magnitude() * j.invRadius);
+                BlendAs<M>(row, j.lut[static_cast<int>(t * (kLut - 1) + 0.5f)], k);
+            }
+            break;
+    }
+}
+}  // namespace
+
 void Painter::CompositeRow(void* ctx, int y, int x0, int x1, const float* cov) {
     Job& j = *static_cast<Job*>(ctx);
     float* row = j.p->px_.data() + (static_cast<size_t>(y) * j.p->W_ + x0) * 4;
-    const float fy = static_cast<float>(y) + 0.5f;
-    for (int x = x0; x <= x1; ++x, row += 4) {
-        float k = cov[x - x0];
-        if (k <= 0) continue;
-        const float fx = static_cast<float>(x) + 0.5f;
-        switch (j.kind) {
-            case Paint::Kind::Solid:
-                Blend(row, j.solid, k, j.blend);
-                break;
-            case Paint::Kind::Linear: {
-                float t = Mathf::Clamp01(j.gx * fx + j.gy * fy + j.g0);
-                Blend(row, j.lut[static_cast<int>(t * (kLut - 1) + 0.5f)], k, j.blend);
-                break;
-            }
-            case Paint::Kind::Radial: {
-                Vector2 u = j.inv.Apply({fx, fy});
-                float t = Mathf::Clamp01((u - j.centre).magnitude() * j.invRadius);
-                Blend(row, j.lut[static_cast<int>(t * (kLut - 1) + 0.5f)], k, j.blend);
-                break;
-            }
-        }
+    const JobView v{j.kind, &j.solid, j.lut, j.gx, j.gy, j.g0, &j.inv, &j.centre, j.invRadius};
+    switch (j.blend) {
+        case PaintBlend::Normal: CompositeSpan<PaintBlend::Normal>(v, row, y, x0, x1, cov); break;
+        case PaintBlend::Add: CompositeSpan<PaintBlend::Add>(v, row, y, x0, x1, cov); break;
+        case PaintBlend::Erase: CompositeSpan<PaintBlend::Erase>(v, row, y, x0, x1, cov); break;
+        case PaintBlend::Behind: CompositeSpan<PaintBlend::Behind>(v, row, y, x0, x1, cov); break;
     }
 }
 
@@ -694,7 +747,8 @@ namespace {
 // picture; the first paint that finds its effects reaching further than its margin paints again.
 class BandedPicture : public PictureSource {
 public:
-    // About a kept buffer's worth of samples per band (see GiveBuffer): no page faults, no big peaks.
+    // Samples per band: with its margins, a band's canvas still fits the buffers painters keep (see
+    // GiveBuffer), so painting one causes no page faults, and it takes a few milliseconds at most.
     static constexpr size_t kBandSamples = size_t(1) << 17;
 
     BandedPicture(int width, int height, int ss, std::function<void(Painter&)> paint)
@@ -704,6 +758,14 @@ public:
     }
 
     bool PaintSlice(Image& into) override {
+        if (!measured_) {
+            // The effects' reach does not depend on what they find: a one-row canvas tells it cheaply,
+            // so no band needs painting twice.
+            measured_ = true;
+            Painter probe(width_, height_, ss_, 0, 1);
+            paint_(probe);
+            margin_ = std::max(margin_, static_cast<int>(std::ceil(probe.reach())) + 1);
+        }
         const int y0 = next_;
         const int y1 = std::min(height_, y0 + bandRows_);
         for (;;) {
@@ -734,6 +796,7 @@ private:
     std::function<void(Painter&)> paint_;
     int bandRows_;
     int margin_ = 2;  // bleeding colour into clear pixels reads one pixel around
+    bool measured_ = false;
     int next_ = 0;
 };
 

@@ -130,6 +130,9 @@ public:
     // The same, painted now; for pictures that are used as pixels rather than drawn.
     static Image PaintBanded(int width, int height, const std::function<void(Painter&)>& paint, int supersample = 2);
 
+    // What a fill's row loop reads (internal).
+    struct JobView;
+
 private:
     struct State {
         Matrix2D transform{};
