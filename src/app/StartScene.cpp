@@ -2,6 +2,8 @@
 
 #include "menu/DevStart.h"
 #include "menu/MenuArt.h"
+#include "run/LevelPictures.h"
+#include "run/MapController.h"
 
 #include "core/CheckNetwork.h"
 #include "core/DataAssets.h"
@@ -139,13 +141,24 @@ void BuildLoadingScreen(engine::Scene& scene) {
     loader->AddComponent<CheckNetwork>();
 }
 
+// The level pictures of the map the next run starts on, queued for painting.
+void PrepareRunPictures() {
+    level_pictures::Prepare(
+        level_pictures::LookForMap(MapController::MapName(DataGame::WaveIdData(), DataGame::LevelIdData())));
+}
+
 }  // namespace
 
 void RegisterGameScenes() {
     engine::SceneManager& sm = engine::SceneManager::Get();
     sm.Register(GameScenes::kStart, &StartScene::Build);
     sm.Register(
-        GameScenes::kMenu, [](engine::Scene& s) { BuildContent(GameScenes::MenuContent(), s); },
+        GameScenes::kMenu,
+        [](engine::Scene& s) {
+            BuildContent(GameScenes::MenuContent(), s);
+            // While the player looks at the menu, the frames paint the level of the coming run.
+            PrepareRunPictures();
+        },
         [] {
             std::vector<std::function<void()>> steps;
             // The menu starts its music at its first frame: render it while the loading bar is up.
@@ -170,5 +183,8 @@ void StartScene::Build(engine::Scene& scene) {
     }
     // The pictures of the scene that comes next are queued now, so the frames of the loading bar paint
     // them (a few milliseconds each) and its first frame finds them ready.
-    if (std::string(GameScenes::NextScene()) == GameScenes::kMenu) MenuArt::PaintAll(DataGame::WaveIdData());
+    if (std::string(GameScenes::NextScene()) == GameScenes::kMenu)
+        MenuArt::PaintAll(DataGame::WaveIdData());
+    else
+        PrepareRunPictures();
 }

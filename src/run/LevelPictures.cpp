@@ -456,6 +456,15 @@ void Forget(LevelLook look) {
 }
 }  // namespace
 
+void Prepare(LevelLook look) {
+    for (int layer = 0; layer < kBackdropLayers; ++layer) Backdrop(look, layer);
+    GroundTile(look);
+    GroundCap(look);
+    Plank(look);
+    GateFrame(look);
+    for (const std::string& kind : DecorKinds()) Decor(look, kind);
+}
+
 const char* AutoDecor(LevelLook look, int which) {
     static const char* kinds[kLevelLookCount][3] = {
         {"grass", "bush", "mushroom"}, {"rock", "skull", "grass"}, {"crystal", "rock", "crystal"},

@@ -613,9 +613,15 @@ void Painter::Glow(const Path& path, Color color, float radius, float strength) 
     Region low{r.x0 / ss_, r.y0 / ss_, r.x1 / ss_, r.y1 / ss_};
     mask2_.assign(static_cast<size_t>(low.w()) * low.h(), 0.0f);
     const float inv = 1.0f / static_cast<float>(ss_ * ss_);
-    for (int y = 0; y < r.h(); ++y)
-        for (int x = 0; x < r.w(); ++x)
-            mask2_[static_cast<size_t>(y / ss_) * low.w() + x / ss_] += mask_[static_cast<size_t>(y) * r.w() + x] * inv;
+    // Each picture pixel sums its samples row by row, left to right.
+    for (int ly = 0; ly < low.h(); ++ly) {
+        float* dst = mask2_.data() + static_cast<size_t>(ly) * low.w();
+        for (int sy = 0; sy < ss_; ++sy) {
+            const float* src = mask_.data() + static_cast<size_t>(ly * ss_ + sy) * r.w();
+            for (int lx = 0; lx < low.w(); ++lx)
+                for (int sx = 0; sx < ss_; ++sx) dst[lx] += src[lx * ss_ + sx] * inv;
+        }
+    }
     ImageFilters::Blur(mask2_, low.w(), low.h(), blurDev / ss_);
     CompositeLow(low, mask2_, {}, color, strength, state_.blend);
 }
