@@ -176,14 +176,13 @@ void RegisterGameScenes() {
 }
 
 void StartScene::Build(engine::Scene& scene) {
-    {
-        engine::Scene::Batch batch(scene);
-        SpawnSurvivors(scene);
-        BuildLoadingScreen(scene);
-    }
+    engine::Scene::Batch batch(scene);
+    SpawnSurvivors(scene);
+    BuildLoadingScreen(scene);
     // The pictures of the scene that comes next are queued now, so the frames of the loading bar paint
     // them (a few milliseconds each) and its first frame finds them ready.
-    if (std::string(GameScenes::NextScene()) == GameScenes::kMenu)
+    // (The hub reads the interrupted run at its first frame; the stored map says the same already.)
+    if (DataGame::LevelIdData() < 1)
         MenuArt::PaintAll(DataGame::WaveIdData());
     else
         PrepareRunPictures();

@@ -457,6 +457,9 @@ void Forget(LevelLook look) {
 }  // namespace
 
 void Prepare(LevelLook look) {
+    // The look coming next is the one to keep: the others go now rather than at its first frame.
+    for (int other = 0; other < kLevelLookCount; ++other)
+        if (other != static_cast<int>(look)) Forget(static_cast<LevelLook>(other));
     for (int layer = 0; layer < kBackdropLayers; ++layer) Backdrop(look, layer);
     GroundTile(look);
     GroundCap(look);

@@ -53,7 +53,7 @@ engine::Sprite Decor(LevelLook look, const std::string& kind);
 const char* AutoDecor(LevelLook look, int which);
 
 // Asks for every picture of a look, so the picture queue paints them before a run of it first draws
-// them (see engine::PictureQueue).
+// them (see engine::PictureQueue); the other looks let their pictures go.
 void Prepare(LevelLook look);
 
 }  // namespace level_pictures

@@ -764,19 +764,11 @@ public:
     }
 
     bool PaintSlice(Image& into) override {
-        if (!measured_) {
-            // The effects' reach does not depend on what they find: a one-row canvas tells it cheaply,
-            // so no band needs painting twice.
-            measured_ = true;
-            Painter probe(width_, height_, ss_, 0, 1);
-            paint_(probe);
-            margin_ = std::max(margin_, static_cast<int>(std::ceil(probe.reach())) + 1);
-        }
+        Measure();
         const int y0 = next_;
         const int y1 = std::min(height_, y0 + bandRows_);
         for (;;) {
-            // A band whose margins would make it most of the picture is the whole picture.
-            const bool whole = y0 == 0 && (y1 + margin_ >= height_ || 2 * margin_ >= bandRows_);
+            const bool whole = Whole();
             const int b0 = whole ? 0 : std::max(0, y0 - margin_);
             const int b1 = whole ? height_ : std::min(height_, y1 + margin_);
             Painter p(width_, height_, ss_, b0, b1);
@@ -797,12 +789,33 @@ public:
         }
     }
 
+    size_t NextSliceWork() const override {
+        if (next_ >= height_) return 0;
+        Measure();
+        const int rows = Whole() ? height_ : std::min(height_ - next_, bandRows_) + 2 * margin_;
+        return static_cast<size_t>(rows) * static_cast<size_t>(width_) * static_cast<size_t>(ss_ * ss_);
+    }
+
 private:
+    // The effects' reach does not depend on what they find: a one-row canvas tells it cheaply, so no
+    // band needs painting twice.
+    void Measure() const {
+        if (measured_) return;
+        measured_ = true;
+        Painter probe(width_, height_, ss_, 0, 1);
+        paint_(probe);
+        margin_ = std::max(margin_, static_cast<int>(std::ceil(probe.reach())) + 1);
+    }
+    // A first band whose margins would make it most of the picture is the whole picture.
+    bool Whole() const {
+        return next_ == 0 && (std::min(height_, bandRows_) + margin_ >= height_ || 2 * margin_ >= bandRows_);
+    }
+
     int width_, height_, ss_;
     std::function<void(Painter&)> paint_;
     int bandRows_;
-    int margin_ = 2;  // bleeding colour into clear pixels reads one pixel around
-    bool measured_ = false;
+    mutable int margin_ = 2;  // bleeding colour into clear pixels reads one pixel around
+    mutable bool measured_ = false;
     int next_ = 0;
 };
 

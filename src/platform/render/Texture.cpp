@@ -53,11 +53,27 @@ bool PictureQueue::PaintOne() {
     return false;
 }
 
+size_t PictureQueue::NextWork() {
+    if (empty()) return 0;
+    std::shared_ptr<Texture> tex = queue().front().lock();
+    return tex ? tex->NextSliceWork() : 0;
+}
+
 bool PictureQueue::PaintFor(double budgetMs) {
     using clock = std::chrono::steady_clock;
+    // The time per unit of work of the slices so far says whether the next one still fits.
+    static double msPerWork = 0;
     const auto start = clock::now();
-    while (std::chrono::duration<double, std::milli>(clock::now() - start).count() < budgetMs)
-        if (!PaintOne()) return true;
+    for (int painted = 0;; ++painted) {
+        const size_t work = NextWork();
+        if (work == 0) return empty();
+        const double spent = std::chrono::duration<double, std::milli>(clock::now() - start).count();
+        if (painted > 0 && spent + msPerWork * static_cast<double>(work) > budgetMs) break;
+        const auto a = clock::now();
+        PaintOne();
+        const double ms = std::chrono::duration<double, std::milli>(clock::now() - a).count();
+        msPerWork = 0.7 * msPerWork + 0.3 * ms / static_cast<double>(work);
+    }
     return empty();
 }
 

@@ -26,6 +26,8 @@ public:
     virtual ~PictureSource() = default;
     // Paints the next slice into `into` (width x height, made by the texture); true when it is complete.
     virtual bool PaintSlice(Image& into) = 0;
+    // About how much work the next slice is (supersampled pixels), to plan a frame's painting.
+    virtual size_t NextSliceWork() const = 0;
 };
 
 class Texture {
@@ -65,6 +67,7 @@ public:
     bool pending() const { return source_ != nullptr; }
     // Paints one more slice; true when the picture is complete.
     bool PaintSlice();
+    size_t NextSliceWork() const { return source_ ? source_->NextSliceWork() : 0; }
     void FinishPainting();
 
     // Bilinear filtering (default) or nearest, for pixel-exact drawing.
@@ -89,10 +92,13 @@ private:
 class PictureQueue {
 public:
     static void Add(const std::shared_ptr<Texture>& tex);
-    // Paints slices until `budgetMs` have passed or nothing waits; true when none is left.
+    // Paints slices while another is likely to end within `budgetMs` (at least one) or until nothing
+    // waits; true when none is left.
     static bool PaintFor(double budgetMs);
     // One slice of the oldest waiting picture; false when nothing waits.
     static bool PaintOne();
+    // The work of that slice (0 when nothing waits).
+    static size_t NextWork();
     static bool empty();
     static void Clear();  // tests
 

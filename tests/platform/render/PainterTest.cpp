@@ -274,6 +274,13 @@ TEST(PainterTest, DeferredPicturesPaintWhenNeededOrFromTheQueue) {
     EXPECT_LE(MaxDifference(queued->image(), expected), 1);
     EXPECT_TRUE(PictureQueue::empty());
 
+    // However small a frame's budget, every frame gets on with it.
+    auto slow = Painter::Deferred(400, 600, "Test/Slow", paint);
+    int frames = 0;
+    while (!PictureQueue::PaintFor(0.0) && frames < 100) ++frames;
+    EXPECT_FALSE(slow->pending());
+    EXPECT_GT(frames, 2);
+
     // A picture nobody holds any more is not painted at all.
     runs = 0;
     Painter::Deferred(400, 600, "Test/Dropped", paint);
