@@ -95,6 +95,7 @@ void PaintGlyph(engine::Painter& p, Glyph g, Vector2 c, float s, Color color) {
 }
 
 // Painted when first shown, a band at a time: a whole card's supersampled canvas would be some 15 MB.
+// The creatives are a constant table, so the painting may keep a reference to one.
 std::shared_ptr<engine::Texture> PaintCard(const Creative& ad, int index) {
     constexpr int kW = 640, kH = 360;
     return engine::Painter::Deferred(kW, kH, fmt::format("AdCard{}", index), [&a = ad](engine::Painter& p) {
