@@ -1,6 +1,9 @@
 #include "app/StartScene.h"
 
 #include "menu/DevStart.h"
+#include "menu/MenuArt.h"
+#include "run/LevelPictures.h"
+#include "run/MapController.h"
 
 #include "core/CheckNetwork.h"
 #include "core/DataAssets.h"
@@ -138,13 +141,24 @@ void BuildLoadingScreen(engine::Scene& scene) {
     loader->AddComponent<CheckNetwork>();
 }
 
+// The level pictures of the map the next run starts on, queued for painting.
+void PrepareRunPictures() {
+    level_pictures::Prepare(
+        level_pictures::LookForMap(MapController::MapName(DataGame::WaveIdData(), DataGame::LevelIdData())));
+}
+
 }  // namespace
 
 void RegisterGameScenes() {
     engine::SceneManager& sm = engine::SceneManager::Get();
     sm.Register(GameScenes::kStart, &StartScene::Build);
     sm.Register(
-        GameScenes::kMenu, [](engine::Scene& s) { BuildContent(GameScenes::MenuContent(), s); },
+        GameScenes::kMenu,
+        [](engine::Scene& s) {
+            BuildContent(GameScenes::MenuContent(), s);
+            // While the player looks at the menu, the frames paint the level of the coming run.
+            PrepareRunPictures();
+        },
         [] {
             std::vector<std::function<void()>> steps;
             // The menu starts its music at its first frame: ready it (and the effects) while the loading
@@ -168,4 +182,11 @@ void StartScene::Build(engine::Scene& scene) {
     engine::Scene::Batch batch(scene);
     SpawnSurvivors(scene);
     BuildLoadingScreen(scene);
+    // The pictures of the scene that comes next are queued now, so the frames of the loading bar paint
+    // them (a few milliseconds each) and its first frame finds them ready.
+    // (The hub reads the interrupted run at its first frame; the stored map says the same already.)
+    if (DataGame::LevelIdData() < 1)
+        MenuArt::PaintAll(DataGame::WaveIdData());
+    else
+        PrepareRunPictures();
 }
