@@ -2,7 +2,9 @@
 // pick-ups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "menu/CoinFly.h"
 #include "enemies/core/EnemyFixture.h"
@@ -85,17 +87,18 @@ TEST_F(FeedbackTest, QuickHitsOnOneSpotStackTheirNumbers) {
         std::vector<engine::TextMesh*> volley;
         for (int hit = 0; hit < 20; ++hit) {
             volley.push_back(Hit(kind, id, "-43"));
+            float closest = 1e9f;  // the nearest two numbers showing, over the frames to the next hit
             for (int frame = 0; frame < 3; ++frame) {
                 for (engine::TextMesh* a : volley)
                     for (engine::TextMesh* b : volley) {
                         if (a == b || !a->entity()->activeInHierarchy() || !b->entity()->activeInHierarchy() ||
                             a->color.a < 0.05f || b->color.a < 0.05f)
                             continue;
-                        EXPECT_GE(std::fabs(drawnAt(a).y - drawnAt(b).y), FloatingHPController::kStackStep * 0.9f)
-                            << "hit " << hit;
+                        closest = std::min(closest, std::fabs(drawnAt(a).y - drawnAt(b).y));
                     }
                 StepFrames(1);
             }
+            EXPECT_GE(closest, FloatingHPController::kStackStep * 0.9f) << "after hit " << hit;
         }
         StepSeconds(1);
     }
