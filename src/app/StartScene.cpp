@@ -9,6 +9,7 @@
 #include "core/GameManager.h"
 #include "platform/render/PaintedPicture.h"
 #include "platform/Debug.h"
+#include "platform/FrameCost.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
@@ -144,7 +145,11 @@ void RegisterGameScenes() {
     engine::SceneManager& sm = engine::SceneManager::Get();
     sm.Register(GameScenes::kStart, &StartScene::Build);
     sm.Register(
-        GameScenes::kMenu, [](engine::Scene& s) { BuildContent(GameScenes::MenuContent(), s); },
+        GameScenes::kMenu,
+        [](engine::Scene& s) {
+            engine::FrameCost::Scope cost(engine::Work::UiBuild);  // the menu is all panels
+            BuildContent(GameScenes::MenuContent(), s);
+        },
         [] {
             std::vector<std::function<void()>> steps;
             // The menu starts its music at its first frame: render it while the loading bar is up.

@@ -11,6 +11,7 @@
 #endif
 
 #include "platform/Debug.h"
+#include "platform/FrameCost.h"
 #include "platform/Random.h"
 #include "platform/Routine.h"
 #include "platform/SceneManager.h"
@@ -67,6 +68,7 @@ void App::Frame(float dt) {
 
     for (auto& m : modules_) m->BeginFrame();
     sm.AdvanceBackgroundLoads();
+    FrameCost::Enter(Work::Update);
     RunScenes([](Scene& s) { s.RunStarts(); });
 
     // Physics steps are due by scaled time: none at time scale 0.
@@ -101,10 +103,13 @@ void App::Frame(float dt) {
     RunScenes([](Scene& s) { s.RunLateServices(); });
     ++RoutineScheduler::endOfFramePass;
     RunScenes([](Scene& s) { s.routines().RunEndOfFrame(); });
+    FrameCost::Leave(Work::Update);
 
+    FrameCost::Enter(Work::Drawing);
     for (auto& m : modules_) m->PreRender();
     RunScenes([](Scene& s) { s.RunRender(); });
     for (auto& m : modules_) m->PostRender();
+    FrameCost::Leave(Work::Drawing);
 
     RunScenes([](Scene& s) {
         s.RunDelayedDestroys();

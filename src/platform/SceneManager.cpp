@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/Debug.h"
+#include "platform/FrameCost.h"
 
 namespace engine {
 
@@ -89,9 +90,13 @@ Scene& SceneManager::persistentScene() {
 void SceneManager::Switch(const std::string& name) {
     const SceneDefinition* def = FindDef(name);
     if (!def) return;
-    active_.reset();  // ends the old scene: OnDisable, OnDestroy, its routines, tweens and bus
+    {
+        FrameCost::Scope cost(Work::SceneTeardown);
+        active_.reset();  // ends the old scene: OnDisable, OnDestroy, its routines, tweens and bus
+    }
     active_ = std::make_unique<Scene>(def->name, BuildIndexOf(def->name));
     {
+        FrameCost::Scope cost(Work::SceneBuild);
         Scene::Batch batch(*active_);
         try {
             if (def->build) def->build(*active_);
@@ -123,6 +128,7 @@ void SceneManager::AdvanceBackgroundLoads() {
             if (def && def->preload) op->steps = def->preload();
         }
         if (op->stepsDone < op->steps.size()) {
+            FrameCost::Scope cost(Work::Loading);
             try {
                 op->steps[op->stepsDone]();
             } catch (const std::exception& e) {

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/Debug.h"
+#include "platform/FrameCost.h"
 #include "platform/NumberText.h"
 #include "platform/persist/BrowserStorage.h"
 #include "platform/persist/PersistNotices.h"
@@ -495,6 +496,7 @@ void PreferenceStore::StageFile(const fs::path& path, std::string bytes) {
 
 bool PreferenceStore::Flush() {
     if (batchDepth_ > 0) return true;
+    FrameCost::Scope cost(Work::Saves);
     if (pending_.empty() && stagedFiles_.empty()) return WriteJournalFiles();
     // A memory store standing in for a file that would not open must not write its values over the
     // real ones later; it only keeps them for this session.
@@ -594,6 +596,7 @@ void PreferenceStore::RollForward() {
 }
 
 bool PreferenceStore::Backup() {
+    FrameCost::Scope cost(Work::Saves);
     if (!persistent_ || !db_) return false;
     Flush();
     const fs::path bak = BackupPath(file_);

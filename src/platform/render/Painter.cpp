@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/FrameCost.h"
 #include "platform/render/ImageFilters.h"
 
 namespace engine {
@@ -115,6 +116,7 @@ struct Painter::Job {
 
 Painter::Painter(int width, int height, int supersample)
     : width_(std::max(width, 1)), height_(std::max(height, 1)), ss_(std::clamp(supersample, 1, 4)) {
+    FrameCost::Enter(Work::Painting);  // a painter's life is its painting
     W_ = width_ * ss_;
     H_ = height_ * ss_;
     const size_t n = static_cast<size_t>(W_) * H_;
@@ -125,6 +127,7 @@ Painter::Painter(int width, int height, int supersample)
 }
 
 Painter::~Painter() {
+    FrameCost::Leave(Work::Painting);
     GiveBuffer(std::move(px_));
     GiveBuffer(std::move(mask_));
     GiveBuffer(std::move(mask2_));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Entity.h"
+#include "platform/FrameCost.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
@@ -65,7 +66,10 @@ void UiSystem::Collect() {
     });
     for (Canvas* c : roots_) {
         c->PlaceOnScreen();
-        if (RectTransform* rt = c->rectTransform()) rt->RelayoutTree();
+        if (RectTransform* rt = c->rectTransform()) {
+            FrameCost::Scope cost(Work::UiLayout);
+            rt->RelayoutTree();
+        }
         Visit(c->entity(), 1.0f, true);
     }
 }
