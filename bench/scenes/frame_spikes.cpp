@@ -5,8 +5,8 @@
 // the slowest frames with what their time went to (scene switches, map reads, physics building, spawns,
 // UI, saves, music, painting, the frame's update and physics steps, drawing) and, for each kind of
 // work, the most it took in one frame.
-// Env: SEED (default 3), WAVES (default 2), SLOWEST (default 12) frames listed, KEEP=1 keeps the data
-// folder.
+// Env: SEED (default 3), WAVES (default 2), SLOWEST (default 12) frames listed, WORK (a kind of work, e.g.
+// "saves": the frames listed are those it took longest in), KEEP=1 keeps the data folder.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -102,7 +102,8 @@ struct Results {
 
 // Plays the run to its end; false when the game could not be set up.
 bool Play(engine::AppOptions& options, GameFlags& flags,
-          std::unique_ptr<engine::PersistenceModule> persistence, size_t slowestKept, Results& r) {
+          std::unique_ptr<engine::PersistenceModule> persistence, size_t slowestKept, int rankBy,
+          Results& r) {
     engine::App app(options);
     app.AddModule(std::make_unique<engine::InputModule>());
     app.AddModule(std::make_unique<engine::UiSystem>());
@@ -124,7 +125,7 @@ bool Play(engine::AppOptions& options, GameFlags& flags,
     const auto t0 = clock::now();
     while (!app.quitRequested()) {
         const engine::Scene* before = engine::SceneManager::Get().GetActiveScene();
-        const std::string sceneBefore = before ? before->name() : "";
+        const std::string sceneBefore = before ? before->name() : "(no scene)";
         engine::FrameCost::BeginFrame();
         const auto a = clock::now();
         const double c0 = ThreadCpuMs();
@@ -138,17 +139,22 @@ bool Play(engine::AppOptions& options, GameFlags& flags,
         r.cpu.push_back(spentCpu);
         const engine::FrameCost::Figures& work = engine::FrameCost::frame();
         auto record = [&] {
-            const std::string now = active ? active->name() : "";
+            const std::string now = active ? active->name() : "(no scene)";  // mid-switch
             Frame f{spent, spentCpu, app.framesRun(), now, now == sceneBefore ? "" : sceneBefore, work, {}};
             for (size_t k = 0; k < f.within.size(); ++k)
                 f.within[k] = engine::FrameCost::within(static_cast<engine::Work>(k));
             return f;
         };
-        if (r.slowest.size() < slowestKept || spent > r.slowest.back().wallMs) {
+        // Ranked by the whole frame, or by one kind of work (WORK=saves).
+        auto rank = [rankBy](const Frame& f) {
+            return rankBy < 0 ? f.wallMs : f.work[static_cast<size_t>(rankBy)];
+        };
+        const double mine = rankBy < 0 ? spent : work[static_cast<size_t>(rankBy)];
+        if (r.slowest.size() < slowestKept || mine > rank(r.slowest.back())) {
             if (r.slowest.size() == slowestKept) r.slowest.pop_back();
             r.slowest.push_back(record());
             std::sort(r.slowest.begin(), r.slowest.end(),
-                      [](const Frame& x, const Frame& y) { return x.wallMs > y.wallMs; });
+                      [&rank](const Frame& x, const Frame& y) { return rank(x) > rank(y); });
         }
         for (size_t k = 0; k < r.worstOf.size(); ++k)
             if (work[k] > r.worstOf[k].work[k]) r.worstOf[k] = record();
@@ -199,9 +205,19 @@ int main() {
         return 1;
     }
     const size_t slowestKept = static_cast<size_t>(std::max(1, std::atoi(Env("SLOWEST", "12").c_str())));
+    int rankBy = -1;
+    if (const std::string kind = Env("WORK", ""); !kind.empty()) {
+        for (int k = 0; k < engine::FrameCost::kKinds; ++k)
+            if (kind == engine::FrameCost::Name(static_cast<engine::Work>(k))) rankBy = k;
+        if (rankBy < 0) {
+            std::fprintf(stderr, "frame_spikes: WORK=%s is no kind of work the frames are counted by\n",
+                         kind.c_str());
+            return 2;
+        }
+    }
     Results r;
     // The app, and the store with it, is closed before the data folder goes.
-    if (!Play(options, flags, std::move(persistence), slowestKept, r)) return 1;
+    if (!Play(options, flags, std::move(persistence), slowestKept, rankBy, r)) return 1;
     if (r.wall.empty()) {
         std::fprintf(stderr, "frame_spikes: the menu never came up\n");
         return 1;

@@ -58,6 +58,14 @@ void App::RunScenes(void (*phase)(Scene&)) {
 
 void App::Frame(float dt) {
     SceneManager& sm = SceneManager::Get();
+    // A frame of a scene switch in steps runs its step and nothing else: no time passes, no scene runs,
+    // nothing is drawn and input waits for the next frame, so the game plays as if the switch took none.
+    lastFrameLoading_ = sm.loading();
+    if (lastFrameLoading_) {
+        sm.RunLoadingStep();
+        ++framesRun_;
+        return;
+    }
     dt = std::clamp(dt, 0.0f, Time::maximumDeltaTime);
     ++Time::frameCount;
     Time::unscaledDeltaTime = dt;
@@ -136,7 +144,8 @@ int App::Run() {
         }
         auto frameStart = clock::now();
         Frame(dt);
-        if (!options_.headless && options_.fixedDt <= 0) {
+        // A loading frame showed nothing new: the next step follows at once.
+        if (!options_.headless && options_.fixedDt <= 0 && !lastFrameLoading_) {
             if (!focused_) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(16));  // idle while in the background
             } else if (targetFrameRate_ > 0) {
