@@ -608,6 +608,9 @@ bool PreferenceStore::Backup() {
     int rc = sqlite3_open_v2(temp.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(dst, kBusyTimeoutMs);
+        // The copy is synced once, whole, before it is put in place: its own writes need no syncs (a
+        // crash before the rename leaves only a temporary file, removed at the next backup).
+        sqlite3_exec(dst, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
         if (sqlite3_backup* b = sqlite3_backup_init(dst, "main", db_, "main")) {
             rc = sqlite3_backup_step(b, -1);
             sqlite3_backup_finish(b);
