@@ -127,7 +127,7 @@ Scene& SceneManager::LoadImmediately(const std::string& name) {
 }
 
 Scene& SceneManager::CreateEmptyActive(const std::string& name) {
-    staged_.reset();
+    // A switch under way is left alone: this also stands in for a scene asked for while one ends.
     active_.reset();
     active_ = std::make_unique<Scene>(name, -1);
     return *active_;
@@ -205,7 +205,7 @@ void SceneManager::ApplyPendingSwitch() {
         BuildActive(*d);
         // Then one observer a step (those the build brought too): some wait for the disk, as the saves
         // made at every scene change do.
-        for (size_t i = 0; i < sceneLoaded.size(); ++i)
+        for (size_t i = 0; staged_ && i < sceneLoaded.size(); ++i)
             staged_->steps.push_back([this, i] {
                 if (active_ && i < sceneLoaded.size()) sceneLoaded[i](*active_);
             });
@@ -215,22 +215,23 @@ void SceneManager::ApplyPendingSwitch() {
 
 void SceneManager::RunLoadingStep() {
     if (!staged_) return;
-    StagedSwitch& s = *staged_;
-    if (s.next < s.steps.size()) {
+    StagedSwitch* s = staged_.get();
+    if (s->next < s->steps.size()) {
         FrameCost::Scope cost(Work::Loading);
         // Taken out first: a step may add steps.
-        const std::function<void()> step = std::move(s.steps[s.next]);
+        const std::function<void()> step = std::move(s->steps[s->next]);
         try {
             step();
         } catch (const std::exception& e) {
-            Debug::LogErrorf("Loading scene '{}' failed: {}", s.scene, e.what());
+            Debug::LogErrorf("Loading scene '{}' failed: {}", s->scene, e.what());
         }
-        ++s.next;
+        if (staged_.get() != s) return;  // the step loaded a scene at once (LoadImmediately) instead
+        ++s->next;
     }
-    if (s.next < s.steps.size()) return;
-    if (s.op) {
-        s.op->progress_ = 1.0f;
-        s.op->done_ = true;
+    if (s->next < s->steps.size()) return;
+    if (s->op) {
+        s->op->progress_ = 1.0f;
+        s->op->done_ = true;
     }
     staged_.reset();
     std::erase_if(async_, [](const std::shared_ptr<AsyncOperation>& o) { return o->done_; });

@@ -239,12 +239,24 @@ TEST_F(LifecycleTest, ChildOfSurvivorMovedDuringABuildUpdatesInThePersistentScen
     EXPECT_EQ(counter->updates, 4) << "updated once a frame, before and after the scene change";
 }
 
+namespace {
+// Leaves something behind as its scene ends: it lands in whatever scene is active then.
+class Litter : public Component {
+public:
+    void OnDestroy() override { engine::CreateEntity("litter"); }
+};
+}  // namespace
+
 // A scene with preload work switches one step a frame; those frames run no scene and stop the clock, so
 // the game goes on after the switch exactly as if it had taken no frame at all.
 TEST_F(LifecycleTest, SwitchInStepsTakesAFramePerStepWithTheGameStopped) {
     auto& sm = SceneManager::Get();
     std::vector<std::string> done;
-    sm.Register("Old", [](Scene& s) { s.CreateEntity("old")->AddComponent<Counter>(); });
+    sm.Register("Old", [](Scene& s) {
+        Entity* e = s.CreateEntity("old");
+        e->AddComponent<Counter>();
+        e->AddComponent<Litter>();
+    });
     sm.Register(
         "New",
         [&done](Scene& s) {
@@ -289,6 +301,7 @@ TEST_F(LifecycleTest, SwitchInStepsTakesAFramePerStepWithTheGameStopped) {
     }
     EXPECT_FALSE(sm.loading());
     EXPECT_EQ(ActiveScene().name(), "New");
+    EXPECT_EQ(ActiveScene().Find("litter"), nullptr) << "made between the scenes, gone with the stand-in";
     EXPECT_EQ(app().framesRun(), frames + 1 + perFrame.size());
     EXPECT_TRUE(log().Contains("Loading scene 'New' failed: no paint"));
     g_log.clear();
