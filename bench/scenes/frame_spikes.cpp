@@ -55,12 +55,15 @@ float Percentile(std::vector<float> v, double q) {
 
 struct Frame {
     float wallMs = 0, cpuMs = 0;
-    uint64_t index = 0;
+    uint64_t index = 0;  // the game's frame number (a loading frame has the number of the frame before it)
+    bool loading = false;
     std::string scene, from;  // the scene after the frame, and the one before when the frame switched
     engine::FrameCost::Figures work{};
     std::array<engine::FrameCost::Figures, engine::FrameCost::kKinds> within{};
 
-    std::string Where() const { return from.empty() ? scene : from + " -> " + scene; }
+    std::string Where() const {
+        return (from.empty() ? scene : from + " -> " + scene) + (loading ? " (loading step)" : "");
+    }
     // The kinds of work above 0.05 ms, largest first, each with the outer work it was done in ("painting
     // 80 [starts 60, scene build 20]"); "other" is what no scope claimed.
     std::string Breakdown() const {
@@ -125,6 +128,7 @@ bool Play(engine::AppOptions& options, GameFlags& flags,
     const auto t0 = clock::now();
     while (!app.quitRequested()) {
         const engine::Scene* before = engine::SceneManager::Get().GetActiveScene();
+        const bool loadingFrame = engine::SceneManager::Get().loading();
         const std::string sceneBefore = before ? before->name() : "(no scene)";
         engine::FrameCost::BeginFrame();
         const auto a = clock::now();
@@ -140,7 +144,9 @@ bool Play(engine::AppOptions& options, GameFlags& flags,
         const engine::FrameCost::Figures& work = engine::FrameCost::frame();
         auto record = [&] {
             const std::string now = active ? active->name() : "(no scene)";  // mid-switch
-            Frame f{spent, spentCpu, app.framesRun(), now, now == sceneBefore ? "" : sceneBefore, work, {}};
+            Frame f{spent,        spentCpu, app.framesRun(),
+                    loadingFrame, now,      now == sceneBefore ? "" : sceneBefore,
+                    work,         {}};
             for (size_t k = 0; k < f.within.size(); ++k)
                 f.within[k] = engine::FrameCost::within(static_cast<engine::Work>(k));
             return f;

@@ -60,10 +60,10 @@ void App::Frame(float dt) {
     SceneManager& sm = SceneManager::Get();
     // A frame of a scene switch in steps runs its step and nothing else: no time passes, no scene runs,
     // nothing is drawn and input waits for the next frame, so the game plays as if the switch took none.
+    // It is not counted either: frame limits and screenshot frames are the game's frames.
     lastFrameLoading_ = sm.loading();
     if (lastFrameLoading_) {
         sm.RunLoadingStep();
-        ++framesRun_;
         return;
     }
     dt = std::clamp(dt, 0.0f, Time::maximumDeltaTime);

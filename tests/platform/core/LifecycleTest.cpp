@@ -302,7 +302,7 @@ TEST_F(LifecycleTest, SwitchInStepsTakesAFramePerStepWithTheGameStopped) {
     EXPECT_FALSE(sm.loading());
     EXPECT_EQ(ActiveScene().name(), "New");
     EXPECT_EQ(ActiveScene().Find("litter"), nullptr) << "made between the scenes, gone with the stand-in";
-    EXPECT_EQ(app().framesRun(), frames + 1 + perFrame.size());
+    EXPECT_EQ(app().framesRun(), frames + 1) << "loading frames are not the game's";
     EXPECT_TRUE(log().Contains("Loading scene 'New' failed: no paint"));
     g_log.clear();
     app().Frame(frameDt);
