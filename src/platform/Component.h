@@ -26,6 +26,7 @@ enum ComponentCallback : uint32_t {
     kCbTriggerEnter = 1u << 6,
     kCbTriggerStay = 1u << 7,
     kCbTriggerExit = 1u << 8,
+    kCbParentChanged = 1u << 9,
 };
 
 class Component {
@@ -61,6 +62,8 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // The entity was put under another parent (or none).
+    virtual void OnTransformParentChanged() {}
 
     // Contacts, delivered after the physics step.
     virtual void OnCollisionEnter(const Collision2D&) {}
@@ -114,6 +117,7 @@ constexpr uint32_t CallbacksOf() {
     if (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider2D*)>) m |= kCbTriggerEnter;
     if (!std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider2D*)>) m |= kCbTriggerStay;
     if (!std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider2D*)>) m |= kCbTriggerExit;
+    if (!std::is_same_v<decltype(&T::OnTransformParentChanged), void (Component::*)()>) m |= kCbParentChanged;
     return m;
 }
 

@@ -81,6 +81,10 @@ void Entity::RefreshActive(bool parentActive) {
 void Entity::OnParentChanged() {
     Entity* p = parentEntity();
     RefreshActive(p ? p->activeInHierarchy_ : true);
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if ((c->callbacks_ & kCbParentChanged) && !c->destroyed_) c->OnTransformParentChanged();
+    }
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/OnScreenButton.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 
 namespace testing_support {
@@ -69,6 +70,9 @@ void SetScreenSize(int width, int height) {
 
 std::vector<std::string> LayoutProblems(engine::Scene& scene, const std::string& screen) {
     std::vector<std::string> problems;
+    // The UI lays out only what changed; what it left must be what a full layout gives.
+    if (engine::UiSystem* ui = engine::UiSystem::current())
+        for (const std::string& m : ui->CheckLayout()) problems.push_back(screen + ": layout: " + m);
     // Everything shown, in drawing order: canvases by their order, each one depth first.
     std::vector<std::pair<int, engine::Entity*>> roots;
     for (auto& e : scene.entities())

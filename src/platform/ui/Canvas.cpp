@@ -93,6 +93,9 @@ void Canvas::PlaceOnScreen() {
     Vector2 size = screen / k;
     Transform* t = transform();
     bool resized = !(rt->sizeDelta_ == size) || rt->anchorMin_ != rt->anchorMax_;
+    // What the children are placed against: the size, and the pivot the rectangle hangs from.
+    const bool reshaped = resized || !(rt->pivot_ == Vector2{0.5f, 0.5f});
+    if (resized) RectTransform::NoteSizesChanged();
     rt->anchorMin_ = rt->anchorMax_ = {0.5f, 0.5f};
     rt->pivot_ = {0.5f, 0.5f};
     rt->sizeDelta_ = size;
@@ -101,7 +104,7 @@ void Canvas::PlaceOnScreen() {
     if (!(t->position() == want)) t->SetPosition(want);
     if (!(t->rotation() == Quaternion::identity())) t->SetRotation(Quaternion::identity());
     if (!(t->localScale() == Vector3{k, k, 1})) t->SetLocalScale({k, k, 1});
-    if (resized) rt->RelayoutChildren();
+    if (reshaped) rt->RelayoutChildren();
 }
 
 Canvas* CreateCanvas(Scene& scene, std::string name, int sortingOrder) {

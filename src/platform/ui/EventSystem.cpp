@@ -14,7 +14,7 @@ EventSystem* g_current = nullptr;
 template <typename I>
 bool HasHandler(Entity* e) {
     for (auto& c : e->components())
-        if (c->isActiveAndEnabled() && dynamic_cast<I*>(c.get())) return true;
+        if (c->isActiveAndEnabled() && Entity::As<I>(c.get())) return true;
     return false;
 }
 
@@ -34,7 +34,7 @@ void Send(Entity* e, const char* what, F&& f) {
     for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
         if (!c->isActiveAndEnabled()) continue;
-        if (I* h = dynamic_cast<I*>(c)) Scene::Guard(c, what, [&] { f(*h); });
+        if (I* h = Entity::As<I>(c)) Scene::Guard(c, what, [&] { f(*h); });
     }
 }
 

@@ -25,7 +25,7 @@ template <typename T>
 T* Own(Entity* e) {
     for (auto& c : e->components())
         if (!c->isActiveAndEnabled()) continue;
-        else if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        else if (auto* t = Entity::As<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -283,7 +283,7 @@ void FocusNavigator::Click(Entity* e) {
     for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
         if (!c->isActiveAndEnabled()) continue;
-        if (auto* h = dynamic_cast<IPointerClickHandler*>(c))
+        if (auto* h = Entity::As<IPointerClickHandler>(c))
             Scene::Guard(c, "OnPointerClick", [&] { h->OnPointerClick(data); });
     }
 }

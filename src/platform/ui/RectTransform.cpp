@@ -1,6 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 #include "platform/Scene.h"
@@ -8,6 +9,84 @@
 #include "platform/ui/Canvas.h"
 
 namespace engine {
+namespace {
+// Bumped by every edit that can change a size (anchors, size, a new parent, an element added or
+// removed); a cached size is good while its stamp matches.
+uint32_t g_sizeEdits = 1;
+uint64_t g_laidOut = 0;
+
+void SizesChanged() {
+    if (++g_sizeEdits == 0) g_sizeEdits = 1;
+}
+
+// Elements made since the last pass. Never freed: elements outliving the statics still take
+// themselves out of it.
+std::vector<RectTransform*>& NewElements() {
+    static auto* list = new std::vector<RectTransform*>();
+    return *list;
+}
+
+std::string PathOf(const Entity* e) {
+    std::string path = e->name();
+    for (const Entity* p = e->parentEntity(); p; p = p->parentEntity()) path = p->name() + "/" + path;
+    return path;
+}
+
+std::string Show(Vector2 v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%.9g, %.9g)", static_cast<double>(v.x), static_cast<double>(v.y));
+    return buf;
+}
+}  // namespace
+
+RectTransform::RectTransform() {
+    // An element put between a parent and its children changes what they size from.
+    SizesChanged();
+    isNew_ = true;
+    NewElements().push_back(this);
+}
+
+RectTransform::~RectTransform() {
+    SizesChanged();
+    if (isNew_) std::erase(NewElements(), this);
+}
+
+void RectTransform::NoteSizesChanged() {
+    SizesChanged();
+}
+
+uint64_t RectTransform::laidOutCount() {
+    return g_laidOut;
+}
+
+void RectTransform::TakeNewElements() {
+    auto& list = NewElements();
+    for (size_t i = 0; i < list.size(); ++i) {
+        RectTransform* rt = list[i];
+        rt->isNew_ = false;
+        if (rt->entity()) rt->MarkLayoutDirty();
+    }
+    list.clear();
+}
+
+void RectTransform::MarkLayoutDirty() {
+    layoutDirty_ = true;
+    // Up to the first element already marked: everything above that one is marked too.
+    for (RectTransform* p = parentRect(); p && !p->childDirty_ && !p->layoutDirty_; p = p->parentRect())
+        p->childDirty_ = true;
+}
+
+// Kept where it is in its parent's frame (the pool puts it in place after parenting): the next pass
+// places it against its new parent, as a full layout would.
+void RectTransform::OnTransformParentChanged() {
+    SizesChanged();
+    MarkLayoutDirty();
+}
+
+void RectTransform::ClearMarks() {
+    layoutDirty_ = false;
+    childDirty_ = false;
+}
 
 RectTransform* RectTransform::parentRect() const {
     Entity* p = entity() ? entity()->parentEntity() : nullptr;
@@ -43,9 +122,13 @@ Vector2 RectTransform::AnchorReference() const {
 }
 
 Vector2 RectTransform::size() const {
-    Vector2 ps = ParentSize();
-    return {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
-            ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    if (sizeStamp_ != g_sizeEdits) {
+        Vector2 ps = ParentSize();
+        size_ = {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+                 ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+        sizeStamp_ = g_sizeEdits;
+    }
+    return size_;
 }
 
 Rect RectTransform::rect() const {
@@ -92,16 +175,81 @@ void RectTransform::RelayoutTree() {
 // One pass from the top: each element learns its parent's rectangle from the caller instead of
 // asking up the hierarchy again (which made a deep tree cost the square of its depth).
 void RectTransform::LayoutDown(Vector2 parentSize, Vector2 parentMin) {
+    ++g_laidOut;
+    ClearMarks();
     if (Canvas* c = entity()->GetComponent<Canvas>(); c && c->isRootCanvas()) {
         c->PlaceOnScreen();
     } else {
         const Vector2 f{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
                         anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
-        PlaceAt({parentMin.x + parentSize.x * f.x, parentMin.y + parentSize.y * f.y}, anchoredPosition());
+        const Vector2 ref{parentMin.x + parentSize.x * f.x, parentMin.y + parentSize.y * f.y};
+        // Against the same reference the element is already in place (re-adding the anchored
+        // position would only round it).
+        if (!(ref == placedReference_)) PlaceAt(ref, anchoredPosition());
     }
     const Vector2 s{parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
                     parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    size_ = s;
+    sizeStamp_ = g_sizeEdits;
     LayoutChildren(s, {-pivot_.x * s.x, -pivot_.y * s.y});
+}
+
+void RectTransform::LayoutDirty() {
+    if (layoutDirty_) {
+        RelayoutTree();
+        return;
+    }
+    if (!childDirty_) return;
+    childDirty_ = false;
+    const Vector2 s = size();
+    const Vector2 min{-pivot_.x * s.x, -pivot_.y * s.y};
+    const auto& children = transform()->children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        RectTransform* rt = children[i]->entity()->GetComponent<RectTransform>();
+        if (!rt || !(rt->layoutDirty_ || rt->childDirty_)) continue;
+        if (rt->layoutDirty_)
+            rt->LayoutDown(s, min);
+        else
+            rt->LayoutDirty();
+    }
+}
+
+void RectTransform::CheckAgainstFullLayout(std::vector<std::string>& out) const {
+    // The parent's rectangle worked out afresh from the top, without the cached sizes.
+    std::vector<const RectTransform*> chain;
+    for (const RectTransform* p = parentRect(); p; p = p->parentRect()) chain.push_back(p);
+    Vector2 ps{}, pm{};
+    for (size_t i = chain.size(); i-- > 0;) {
+        const RectTransform* p = chain[i];
+        if (p->layoutDirty_ || p->isNew_) return;  // waiting for the pass, which redoes all of it
+        const Vector2 s{ps.x * (p->anchorMax_.x - p->anchorMin_.x) + p->sizeDelta_.x,
+                        ps.y * (p->anchorMax_.y - p->anchorMin_.y) + p->sizeDelta_.y};
+        ps = s;
+        pm = {-p->pivot_.x * s.x, -p->pivot_.y * s.y};
+    }
+    CheckDown(ps, pm, out);
+}
+
+void RectTransform::CheckDown(Vector2 parentSize, Vector2 parentMin, std::vector<std::string>& out) const {
+    if (layoutDirty_ || isNew_) return;
+    const Vector2 s{parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+                    parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    if (!(size() == s))
+        out.push_back(PathOf(entity()) + ": size " + Show(size()) + ", a full layout gives " + Show(s));
+    const Canvas* c = entity()->GetComponent<Canvas>();
+    if (!c || !c->isRootCanvas()) {
+        const Vector2 f{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
+                        anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
+        const Vector2 ref{parentMin.x + parentSize.x * f.x, parentMin.y + parentSize.y * f.y};
+        if (!(ref == placedReference_))
+            out.push_back(PathOf(entity()) + ": placed against " + Show(placedReference_) +
+                          ", a full layout places it against " + Show(ref));
+    }
+    const Vector2 min{-pivot_.x * s.x, -pivot_.y * s.y};
+    const auto& children = transform()->children();
+    for (size_t i = 0; i < children.size(); ++i)
+        if (const RectTransform* rt = children[i]->entity()->GetComponent<RectTransform>())
+            rt->CheckDown(s, min, out);
 }
 
 void RectTransform::LayoutChildren(Vector2 size, Vector2 min) {
@@ -117,6 +265,7 @@ void RectTransform::SetAnchoredPosition(Vector2 p) {
 void RectTransform::SetSizeDelta(Vector2 s) {
     if (s == sizeDelta_) return;
     sizeDelta_ = s;
+    SizesChanged();
     RelayoutChildren();
 }
 
@@ -129,6 +278,7 @@ void RectTransform::SetAnchorMax(Vector2 a) {
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     Vector2 ap = anchoredPosition();
+    if (!(min == anchorMin_ && max == anchorMax_)) SizesChanged();
     anchorMin_ = min;
     anchorMax_ = max;
     Place(ap);
@@ -156,6 +306,7 @@ void RectTransform::StretchToParent(float left, float bottom, float right, float
     anchorMin_ = {0, 0};
     anchorMax_ = {1, 1};
     sizeDelta_ = {-(left + right), -(bottom + top)};
+    SizesChanged();
     // The pivot's point moves with unequal margins.
     Place({left * (1 - pivot_.x) - right * pivot_.x, bottom * (1 - pivot_.y) - top * pivot_.y});
     RelayoutChildren();

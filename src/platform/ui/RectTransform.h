@@ -8,6 +8,9 @@
 // Transform's local position is kept at the pivot, so the Transform's world frame of a screen element is
 // in screen pixels (origin bottom-left). Moving the Transform directly moves the anchored position too.
 #include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Entity.h"
@@ -59,8 +62,30 @@ public:
     void Relayout();
     void RelayoutTree();
 
+    // The setters place the element and everything under it at once. What changes a placement behind
+    // their back (a new parent, a newly added element) marks it instead, and the frame's layout pass
+    // (LayoutDirty from each root canvas) redoes only the marked subtrees; the rest keeps its place.
+    void MarkLayoutDirty();
+    // Redoes the marked subtrees under this element, from the top down.
+    void LayoutDirty();
+    // Marks the elements added since the last pass (their placement waits for it, as their parent
+    // may not have been laid out when they were made); the pass calls this first.
+    static void TakeNewElements();
+    // Appends a line for each element under this one (this one included) whose rectangle or placement
+    // differs from what a full layout would give now; nothing is changed.
+    void CheckAgainstFullLayout(std::vector<std::string>& out) const;
+    // Elements laid out so far (by the pass and by the setters), for the UI's per-frame figures.
+    static uint64_t laidOutCount();
+
+    RectTransform();
+    ~RectTransform() override;
+    void OnTransformParentChanged() override;
+
 private:
     friend class Canvas;
+    static void NoteSizesChanged();
+    void CheckDown(Vector2 parentSize, Vector2 parentMin, std::vector<std::string>& out) const;
+    void ClearMarks();
     Vector2 ParentSize() const;
     Vector2 ParentMin() const;  // bottom-left corner of the parent's rectangle in the parent's frame
     Vector2 AnchorReference() const;
@@ -76,6 +101,13 @@ private:
     Vector2 sizeDelta_{100, 100};
     // The anchor reference the Transform was last placed against: anchoredPosition = local - this.
     Vector2 placedReference_{};
+    // The size, valid while sizeStamp_ matches the count of size-changing edits (any edit anywhere
+    // makes every element work its size out again on the next read, from its parent's).
+    mutable Vector2 size_{};
+    mutable uint32_t sizeStamp_ = 0;
+    bool layoutDirty_ = false;  // this element and everything under it wait for the pass
+    bool childDirty_ = false;   // something under this element does
+    bool isNew_ = false;        // in the list of elements added since the last pass
 };
 
 // A new screen element under a parent (an element or a canvas), anchored at the parent's centre.

@@ -1,7 +1,9 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "platform/Debug.h"
 #include "platform/Entity.h"
 #include "platform/FrameCost.h"
 #include "platform/Scene.h"
@@ -21,6 +23,8 @@ UiSystem* g_current = nullptr;
 
 UiSystem::UiSystem() {
     g_current = this;
+    checkEveryPass = std::getenv("SHARDFALL_CHECK_LAYOUT") != nullptr;
+    laidOutAtFrameEnd_ = RectTransform::laidOutCount();
     items_.reserve(256);
     roots_.reserve(16);
 }
@@ -46,10 +50,12 @@ void UiSystem::PostRender() {
 // Graphics gathered this frame must not outlive the destroys at the end of it.
 void UiSystem::EndFrame() {
     items_.clear();
+    const uint64_t n = RectTransform::laidOutCount();
+    laidOutLastFrame_ = n - laidOutAtFrameEnd_;
+    laidOutAtFrameEnd_ = n;
 }
 
-void UiSystem::Collect() {
-    items_.clear();
+void UiSystem::GatherRoots() {
     roots_.clear();
     SceneManager& sm = SceneManager::Get();
     Scene* active = sm.GetActiveScene();
@@ -64,14 +70,42 @@ void UiSystem::Collect() {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->entity()->id() < b->entity()->id();
     });
+}
+
+// Only what changed since the last pass is laid out again: the setters place what they change at
+// once, and the pass takes the marked subtrees (new elements, new parents) and a changed screen.
+void UiSystem::Collect() {
+    items_.clear();
+    GatherRoots();
+    RectTransform::TakeNewElements();
     for (Canvas* c : roots_) {
         c->PlaceOnScreen();
         if (RectTransform* rt = c->rectTransform()) {
             FrameCost::Scope cost(Work::UiLayout);
-            rt->RelayoutTree();
+            rt->LayoutDirty();
         }
         Visit(c->entity(), 1.0f, true);
     }
+    if (checkEveryPass && mismatches_.size() < 100) {
+        const size_t before = mismatches_.size();
+        for (Canvas* c : roots_)
+            if (RectTransform* rt = c->rectTransform()) rt->CheckAgainstFullLayout(mismatches_);
+        for (size_t i = before; i < mismatches_.size(); ++i)
+            Debug::LogErrorf("UI layout differs from a full layout: {}", mismatches_[i]);
+    }
+}
+
+std::vector<std::string> UiSystem::CheckLayout() const {
+    std::vector<std::string> out;
+    SceneManager& sm = SceneManager::Get();
+    Scene* active = sm.GetActiveScene();
+    Scene* persistent = &sm.persistentScene();
+    for (Canvas* c : Canvas::enabledCanvases()) {
+        Scene* s = c->scene();
+        if ((s != active && s != persistent) || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        if (RectTransform* rt = c->rectTransform()) rt->CheckAgainstFullLayout(out);
+    }
+    return out;
 }
 
 void UiSystem::Visit(Entity* e, float alpha, bool blocks) {

@@ -6,7 +6,9 @@
 //
 // Add it after the InputModule (it reads this frame's touches) and before the module that presents
 // the frame.
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/App.h"
@@ -42,14 +44,28 @@ public:
     // Collect and Draw on the current renderer (none: nothing drawn).
     void Render();
 
+    // Elements laid out in the last whole frame (by the layout pass and by the layout setters).
+    uint64_t laidOutLastFrame() const { return laidOutLastFrame_; }
+    // Compares what the layout pass left with a full layout of every canvas it lays out: one line per
+    // element out of place. Changes nothing.
+    std::vector<std::string> CheckLayout() const;
+    // When on (or with SHARDFALL_CHECK_LAYOUT set), every pass is compared so, and what differs is
+    // logged as an error and kept in layoutMismatches().
+    bool checkEveryPass = false;
+    const std::vector<std::string>& layoutMismatches() const { return mismatches_; }
+
 private:
     void Visit(Entity* e, float alpha, bool blocks);
+    void GatherRoots();
 
     EventSystem events_;
     FocusNavigator navigator_;
     std::vector<UiItem> items_;
     std::vector<Canvas*> roots_;
     std::unique_ptr<UiDrawContext> ctx_;
+    uint64_t laidOutLastFrame_ = 0;
+    uint64_t laidOutAtFrameEnd_ = 0;
+    std::vector<std::string> mismatches_;
 };
 
 }  // namespace engine
