@@ -152,11 +152,14 @@ void RegisterGameScenes() {
         },
         [] {
             std::vector<std::function<void()>> steps;
-            // The menu starts its music at its first frame: render it while the loading bar is up.
+            // The menu starts its music at its first frame: ready it (and the effects) while the loading
+            // bar is up.
             steps.push_back([] {
-                if (AudioManager* am = AudioManager::Instance)
+                if (AudioManager* am = AudioManager::Instance) {
                     if (const engine::AudioClipPtr& clip = am->MainMenuBGM.get(); clip && am->music)
                         am->music->backend().Prepare(clip);
+                    if (am->sound) am->PrepareEffects();
+                }
             });
             for (auto& step : PreloadSteps(GameScenes::MenuContent())) steps.push_back(std::move(step));
             return steps;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/ScreenKeepOut.h"
 #include "core/WaveData.h"
 #include "core/WeaponsData.h"
 #include "platform/Entity.h"
@@ -69,4 +70,5 @@ public:
     engine::EntityRef slotMachine;  // the perk roll
     std::shared_ptr<WeaponsData> weaponsData;
     std::vector<WaveInfo> waveInfos;
+    ScreenKeepOut hudKeepOut;  // what the heads-up layer covers, refreshed by it every frame
 };

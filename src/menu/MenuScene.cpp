@@ -10,6 +10,7 @@
 #include "menu/MenuArt.h"
 #include "menu/MenuController.h"
 #include "menu/SaveNotice.h"
+#include "menu/Toast.h"
 #include "menu/MenuCoinBurst.h"
 #include "menu/DevStart.h"
 #include "core/GameManager.h"
@@ -312,6 +313,7 @@ MenuController* BuildMenuScene(engine::Scene& scene, bool devStrip) {
     BuildEnergyMeter(root, ctl);
     BuildShardHint(root, ctl, wave);
     BuildCoinBurst(root, ctl);
+    Toast::Build(root, wave);
 
     Entity* fade = Element(root, "FadeImg", {}, {});
     fade->GetComponent<engine::RectTransform>()->StretchToParent();

@@ -95,11 +95,12 @@ GiftController* BuildGiftPanel(Entity* canvas, const GiftPanelConfig& config) {
         auto grant = row.grant;
         card->AddComponent<engine::Button>()->onClick.AddListener([ctl, grant] { (ctl->*grant)(); });
         if (i == config.gifts.size() / 2) engine::MarkPrimary(card);
-        Entity* icon = engine::CreateUiElement(card, "Icon", {0, 90}, {220, 220});
+        // Room under the title for four lines: the longest perk lines take that many.
+        Entity* icon = engine::CreateUiElement(card, "Icon", {0, 100}, {200, 200});
         icon->AddComponent<engine::UiImage>()->SetSprite(PerkArt::Glyph(row.perk));
         icon->GetComponent<engine::UiImage>()->raycastTarget = false;
-        Text(card, "Title", info.title, {0, -80}, {370, 70}, 42);
-        Text(card, "Line", info.line, {0, -160}, {340, 90}, 30, Color(0.85f, 0.88f, 0.95f, 1));
+        Text(card, "Title", info.title, {0, -40}, {370, 70}, 42);
+        Text(card, "Line", info.line, {0, -146}, {350, 136}, 27, Color(0.85f, 0.88f, 0.95f, 1));
         if (config.isWatchVideo) {
             Entity* badge = engine::CreateUiElement(card, "Video", {0, -270}, {240, 70});
             auto* face = badge->AddComponent<engine::UiImage>();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/DataGame.h"
+#include "menu/Toast.h"
 #include "perks/PerkCard.h"
 #include "perks/PerkArt.h"
 #include "perks/ReelClip.h"
@@ -146,6 +147,8 @@ SlotMachineController* BuildPerkRollPanel(Entity* canvas) {
     gem->AddComponent<engine::UiImage>()->SetSprite(PerkArt::Crystal());
     gem->GetComponent<engine::UiImage>()->raycastTarget = false;
     Text(reroll, "Price", std::to_string(SlotMachineController::kRespinPrice), {185, 2}, {80, 70}, 44);
+    // Says why SPIN AGAIN did nothing (too few crystals); on the canvas, over the roll.
+    if (!Toast::Of(canvas)) Toast::Build(canvas, DataGame::WaveIdData(), {0, -300});
 
     root->SetActive(false);
     return ctl;

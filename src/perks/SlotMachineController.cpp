@@ -7,6 +7,8 @@
 #include "core/EventDispatcher.h"
 #include "core/GameManager.h"
 #include "core/Wallet.h"
+#include "menu/MenuArt.h"
+#include "menu/Toast.h"
 #include "platform/Debug.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -222,7 +224,13 @@ void SlotMachineController::UpdateCardVisibility(int reel) {
 }
 
 void SlotMachineController::Reroll() {
-    if (!Wallet::CanAfford(Currency::Crystal, kRespinPrice) || spinning_ || chosen_) return;
+    if (spinning_ || chosen_) return;
+    if (!Wallet::CanAfford(Currency::Crystal, kRespinPrice)) {
+        Toast::Tell(entity(), toast_text::NotEnough("CRYSTALS"),
+                    toast_text::Costs("Spinning again", kRespinPrice, Wallet::Balance(Currency::Crystal)),
+                    MenuArt::CrystalIcon());
+        return;
+    }
     ShrinkTexts();
     itemPosRandom.clear();
     respun_ = true;

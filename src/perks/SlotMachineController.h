@@ -75,6 +75,8 @@ public:
 
     // The card chooser asks once per roll; later taps (the other cards, a second finger) are refused.
     bool TryChoose();
+    // Whether a card tap now would choose (the reels are still and nothing is chosen yet).
+    bool takesChoice() const { return !chosen_ && !spinning_; }
 
     void Awake() override;
     void OnEnable() override;

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/RunContext.h"
+#include "core/ScreenKeepOut.h"
+#include "platform/Entity.h"
+#include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/render/Camera2D.h"
@@ -345,12 +349,12 @@ void GateArt::Draw(const engine::RenderContext& ctx) {
     }
     if (!isOpen) return;
 
-    // The marker: a chevron bouncing over the gate, and an arrow at the edge while the gate is out of view.
-    const float bounce = std::fabs(std::sin(t * 3.5f)) * 0.35f;
-    const Vector2 tip(c.x, inner.yMax() + 0.75f + bounce);
-    const float k = ppu * 0.42f;
-    const Vector2 ts = ToScreen(cam, tip);
-    const Vector2 chevron[3] = {{ts.x - k, ts.y + k}, {ts.x, ts.y}, {ts.x + k, ts.y + k}};
+    // The marker: a chevron bouncing at the gate, and an arrow at the edge while the gate is out of view.
+    const RunContext* run = RunContext::Find(entity()->scene());
+    const Marker m = PlaceMarker(cam, run ? &run->hudKeepOut : nullptr, std::fabs(std::sin(t * 3.5f)) * kBounce);
+    const Vector2 side(-m.chevronDir.y, m.chevronDir.x);
+    const Vector2 back = m.chevronTip - m.chevronDir * m.chevronArm;
+    const Vector2 chevron[3] = {back - side * m.chevronArm, m.chevronTip, back + side * m.chevronArm};
     engine::LineStyle st;
     st.startWidth = st.endWidth = ppu * 0.2f;
     st.startColor = st.endColor = kInk;
@@ -361,23 +365,77 @@ void GateArt::Draw(const engine::RenderContext& ctx) {
     st.startColor = st.endColor = Color(1, 0.95f, 0.6f, 1);
     rd.DrawPolyline(chevron, 3, st);
 
-    const Rect view = cam.worldRect();
-    if (view.Contains(c)) return;
+    if (!m.edgeArrow) return;
+    const Vector2 dir = m.arrowDir, at = m.arrowAt;
+    const float a = m.arrowSize;
+    const Vector2 across(-dir.y, dir.x);
+    const Vector2 tri[3] = {at + dir * a * 1.3f, at - dir * a * 0.7f + across * a, at - dir * a * 0.7f - across * a};
+    rd.FillCircle(at, a * 1.5f, kInk.WithAlpha(0.55f));
+    rd.FillConvexPolygon(tri, 3, Color(1, 0.95f, 0.6f, 1));
+}
+
+GateArt::Marker GateArt::PlaceMarker(const engine::Camera2D& cam, const ScreenKeepOut* keepOut, float bounce) const {
+    Marker m;
+    const float ppu = cam.pixelsPerUnit();
+    const Vector3 p3 = transform()->position();
+    const Vector2 c(p3.x, p3.y);
+    const Rect inner(c.x - size.x / 2, c.y - size.y / 2, size.x, size.y);
     const Vector2 screen = cam.screenSize();
     const Vector2 mid(screen.x / 2, screen.y / 2);
+    const Vector2 cs = ToScreen(cam, c);
+    m.chevronArm = ppu * 0.42f;
+
+    // Over the gate pointing down; else beside it, on the side towards the view's middle first, pointing in.
+    const float towardsMiddle = cs.x < mid.x ? 1.0f : -1.0f;
+    struct Place {
+        Vector2 tip;  // world, before the bounce
+        Vector2 dir;
+    };
+    const float beside = size.x / 2 + 0.65f;
+    const Place places[3] = {{{c.x, inner.yMax() + 0.75f}, {0, -1}},
+                             {{c.x + towardsMiddle * beside, c.y}, {-towardsMiddle, 0}},
+                             {{c.x - towardsMiddle * beside, c.y}, {towardsMiddle, 0}}};
+    const Place* chosen = nullptr;
+    for (const Place& place : places) {
+        Marker probe = m;
+        probe.chevronDir = place.dir;
+        probe.chevronTip = ToScreen(cam, place.tip - place.dir * (kBounce * 0.5f));
+        if (!keepOut || keepOut->Clear(probe.chevronCentre(), probe.chevronRadius(ppu))) {
+            chosen = &place;
+            break;
+        }
+    }
+    if (chosen) {
+        m.chevronDir = chosen->dir;
+        m.chevronTip = ToScreen(cam, chosen->tip - chosen->dir * bounce);
+    } else {
+        // A gate in a corner the heads-up layer covers: the chevron comes in towards the view's middle
+        // until it is clear, still pointing at the gate.
+        Marker probe = m;
+        probe.chevronDir = places[0].dir;
+        probe.chevronTip = ToScreen(cam, places[0].tip - places[0].dir * (kBounce * 0.5f));
+        const Vector2 centre = keepOut->SlideClear(probe.chevronCentre(), mid, probe.chevronRadius(ppu));
+        Vector2 d = cs - centre;
+        const float dl = d.magnitude();
+        m.chevronDir = dl > 1 ? d / dl : Vector2(0, -1);
+        const float lift = (bounce - kBounce * 0.5f) * ppu;
+        m.chevronTip = centre + m.chevronDir * (m.chevronArm * 0.5f - lift);
+    }
+
+    if (cam.worldRect().Contains(c)) return m;
     Vector2 dir = cs - mid;
     const float len = dir.magnitude();
-    if (len < 1) return;
+    if (len < 1) return m;
     dir = dir / len;
     const float margin = screen.y * 0.09f;
     const float sx = dir.x != 0 ? (screen.x / 2 - margin) / std::fabs(dir.x) : 1e9f;
     const float sy = dir.y != 0 ? (screen.y / 2 - margin) / std::fabs(dir.y) : 1e9f;
-    const Vector2 at = mid + dir * std::min(sx, sy);
-    const float a = screen.y * 0.035f;
-    const Vector2 side(-dir.y, dir.x);
-    const Vector2 tri[3] = {at + dir * a * 1.3f, at - dir * a * 0.7f + side * a, at - dir * a * 0.7f - side * a};
-    rd.FillCircle(at, a * 1.5f, kInk.WithAlpha(0.55f));
-    rd.FillConvexPolygon(tri, 3, Color(1, 0.95f, 0.6f, 1));
+    m.edgeArrow = true;
+    m.arrowDir = dir;
+    m.arrowSize = screen.y * 0.035f;
+    m.arrowAt = mid + dir * std::min(sx, sy);
+    if (keepOut) m.arrowAt = keepOut->SlideClear(m.arrowAt, mid, m.arrowRadius());
+    return m;
 }
 
 Rect BarrierArt::bounds() const {

@@ -9,6 +9,11 @@
 #include "platform/render/WorldRenderer.h"
 #include "run/LevelPictures.h"
 
+class ScreenKeepOut;
+namespace engine {
+class Camera2D;
+}
+
 // Sky, parallax strips and motes, drawn across the whole view.
 class LevelBackdrop : public engine::WorldRenderer {
 public:
@@ -65,6 +70,24 @@ public:
     bool open() const;
     engine::Rect bounds() const override;
     void Draw(const engine::RenderContext& ctx) override;
+
+    // The open gate's marker on a view, in screen pixels: a chevron pointing at the gate (over it, or
+    // beside it when the heads-up layer covers the place over it) and, while the gate is out of view, an
+    // arrow at the view's edge; both kept off the heads-up layer's parts. `bounce` lifts the chevron
+    // (world units, 0 to kBounce).
+    struct Marker {
+        engine::Vector2 chevronTip, chevronDir;  // the tip and the way it points (unit)
+        float chevronArm = 0;                    // arm length
+        bool edgeArrow = false;
+        engine::Vector2 arrowAt, arrowDir;
+        float arrowSize = 0;
+        // The circles the two take up (the chevron's over its whole bounce).
+        engine::Vector2 chevronCentre() const { return chevronTip - chevronDir * (chevronArm * 0.5f); }
+        float chevronRadius(float ppu) const { return chevronArm * 1.15f + kBounce * ppu * 0.5f; }
+        float arrowRadius() const { return arrowSize * 1.5f; }
+    };
+    static constexpr float kBounce = 0.35f;
+    Marker PlaceMarker(const engine::Camera2D& cam, const ScreenKeepOut* keepOut, float bounce) const;
 };
 
 // The barrier in front of the gate: an energy field with running bands; follows its entity's scale (it

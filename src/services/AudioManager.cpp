@@ -74,6 +74,23 @@ void AudioManager::Start() {
     StartRoutine(SetupSound());
 }
 
+void AudioManager::Update() {
+    if (Instance != this || !music || music->backend().silent()) return;
+    // Menu first (it plays first), then the maps in id order, the level select last.
+    const size_t loops = ingameBGM.size() + 2;
+    while (warmed_ < loops) {
+        const LazyClip& l = warmed_ == 0           ? MainMenuBGM
+                            : warmed_ == loops - 1 ? LevelSelectShopBGM
+                                                   : ingameBGM[warmed_ - 1];
+        const engine::AudioClipPtr& clip = l.get();
+        if (clip && clip->streamed() && !clip->source()->ready()) {
+            if (clip->source()->Prepare(kWarmUpMsPerFrame)) ++warmed_;
+            return;  // one slice a frame
+        }
+        ++warmed_;
+    }
+}
+
 void AudioManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
@@ -105,20 +122,7 @@ void AudioManager::SetMusicVolume(float v) {
     m.SetVolume(v);
 }
 
-void AudioManager::ReleaseLoopsBut(const engine::AudioClipPtr& starting) {
-    if (!starting) return;
-    std::vector<const LazyClip*> loops{&MainMenuBGM, &LevelSelectShopBGM};
-    for (const LazyClip& l : ingameBGM) loops.push_back(&l);
-    const LazyClip* now = nullptr;
-    for (const LazyClip* l : loops)
-        if (l->peek() == starting) now = l;
-    if (!now) return;  // a jingle or an effect on the music channel: the loop after it is the current one
-    for (const LazyClip* l : loops)
-        if (l->rendered() && !l->SameAs(*now)) l->Release();
-}
-
 void AudioManager::StartMusic(const engine::AudioClipPtr& clip, float fadeTo, float fadeTime) {
-    ReleaseLoopsBut(clip);
     engine::AudioSource& m = Channel(music, "music");
     m.SetClip(clip);
     SetMusicVolume(0);
@@ -141,6 +145,12 @@ void AudioManager::PlayIngameBGM(int id) {
 void AudioManager::PrepareIngameBGM(int id) {
     const engine::AudioClipPtr& clip = Entry(ingameBGM, id, "ingameBGM").get();
     if (clip) Channel(music, "music").backend().Prepare(clip);
+}
+
+void AudioManager::PrepareEffects() {
+    engine::AudioBackend& device = Channel(sound, "sound").backend();
+    for (const auto* table : {&soundEffects, &soundUI, &footSteps, &coinsSound, &winLoseSound, &gunSound})
+        for (const engine::AudioClipPtr& clip : *table) device.Prepare(clip);
 }
 
 void AudioManager::Play(int id, float time) {

@@ -59,8 +59,13 @@ public:
     void FadeStopMusic();
     void StopMusic();
     void PlayTest(const engine::AudioClipPtr& clip);
-    // Renders a map's music ahead of its first play (scene preloads), so starting the map does not stall.
+    // Converts every effect for the device ahead of its first play (the loading screen does this), so
+    // the first shot or coin of a run does not convert on its frame. Nothing to do on a silent device.
+    void PrepareEffects();
+    // Readies a map's music ahead of its first play (scene preloads): the loop's level pass, all at once.
     void PrepareIngameBGM(int id);
+    // Time the level passes of loops not yet heard may take in one frame (real device only).
+    static constexpr double kWarmUpMsPerFrame = 0.3;
 
     // Effects.
     void SoundPlayOneShot(int id);
@@ -85,6 +90,9 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Readies the loops ahead of their first play, a slice a frame (see kWarmUpMsPerFrame), so a piece
+    // starts at once when asked. Silent runs never render music, so nothing is done there.
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -98,12 +106,10 @@ private:
     void FadeMusic(float to, float duration, bool realTime = false);
     void SetMusicVolume(float v);
     void StartMusic(const engine::AudioClipPtr& clip, float fadeTo, float fadeTime);
-    // A music loop takes 7 to 11 MB: only the one starting stays rendered (a jingle between two pieces
-    // of the same loop leaves it alone; a loop heard again renders again, as at its first use).
-    void ReleaseLoopsBut(const engine::AudioClipPtr& starting);
     void ApplySettings();
 
     uint64_t musicFade_ = 0;
     uint64_t soundFade_ = 0;
     engine::RoutineHandle pausing_;
+    size_t warmed_ = 0;  // loops (menu, maps in id order, level select) whose level pass is done
 };

@@ -82,10 +82,10 @@ GameSoundSet MakeSet() {
     s.coinsSound = Render(GameSounds::CoinRecipes());
     s.winLoseSound = Render(GameSounds::WinLoseRecipes());
     s.gunSound = Render(GameSounds::GunRecipes());
-    s.mainMenuBGM = LazyClip([] { return Synth::Music(GameSounds::MainMenuMusic()); });
-    s.levelSelectBGM = LazyClip([] { return Synth::Music(GameSounds::LevelSelectMusic()); });
+    s.mainMenuBGM = LazyClip([] { return Synth::MusicStream(GameSounds::MainMenuMusic()); });
+    s.levelSelectBGM = LazyClip([] { return Synth::MusicStream(GameSounds::LevelSelectMusic()); });
     for (int id = 0; id < GameSounds::kIngameMusicCount; ++id)
-        s.ingameBGM.emplace_back([id] { return Synth::Music(GameSounds::IngameMusic(id)); });
+        s.ingameBGM.emplace_back([id] { return Synth::MusicStream(GameSounds::IngameMusic(id)); });
     return s;
 }
 

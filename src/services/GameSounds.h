@@ -1,8 +1,9 @@
 #pragma once
 // The game's sound set, made by code: every effect, jingle and music loop is a synth recipe in A minor.
-// Effects are short and rendered once per process the first time the set is asked for; music loops are
-// tens of seconds long (megabytes each), so each is rendered the first time it is played, or ahead of
-// that by a scene's preload.
+// Effects are short and rendered once per process the first time the set is asked for. Music loops are
+// tens of seconds long (megabytes each if rendered whole), so they are streamed clips: laid out on first
+// use, made as they play, never held whole. A loop only needs one pass to find its level before its first
+// note sounds (on a real device; silent runs never render music at all).
 //
 // Levels: every clip is normalised to a peak chosen for its role (music lowest, jingles highest), so
 // music plus a few overlapping effects stays under full scale.

@@ -243,11 +243,11 @@ SettingController* SettingController::Build(engine::Entity* canvas) {
     for (int a = 0; a < GameSettings::kActionCount; ++a) {
         const float y = 160.0f - 110.0f * static_cast<float>(a);
         const char* name = GameSettings::ActionName(static_cast<GameSettings::Action>(a));
-        Label(panel, (std::string(name) + "Label").c_str(), name, {270, y}, {170, 80}, 40)->alignment =
+        Label(panel, (std::string(name) + "Label").c_str(), name, {245, y}, {170, 80}, 40)->alignment =
             engine::TextAnchor::MiddleLeft;
         for (int k = 0; k < GameSettings::kSlots; ++k) {
             engine::Entity* box = engine::CreateUiElement(
-                panel, std::string("Key") + name + std::to_string(k), {445.0f + 150.0f * static_cast<float>(k), y},
+                panel, std::string("Key") + name + std::to_string(k), {415.0f + 150.0f * static_cast<float>(k), y},
                 {136, 80});
             auto* img = box->AddComponent<engine::UiImage>();
             img->SetSprite(BoxSprite());
@@ -261,7 +261,7 @@ SettingController* SettingController::Build(engine::Entity* canvas) {
             ctl->keyTexts[static_cast<size_t>(a)][static_cast<size_t>(k)] = t;
         }
     }
-    engine::Entity* reset = engine::CreateUiElement(panel, "ResetKeys", {595, -300}, {436, 90});
+    engine::Entity* reset = engine::CreateUiElement(panel, "ResetKeys", {565, -300}, {436, 90});
     auto* resetImg = reset->AddComponent<engine::UiImage>();
     resetImg->SetSprite(BoxSprite());
     resetImg->SetType(engine::UiImage::Type::Sliced);
@@ -282,7 +282,7 @@ SettingController* SettingController::Build(engine::Entity* canvas) {
     dh->controllerText = "D-pad: move    Left / Right: volume    " + ControlHints::PadA() + " select    " +
                          ControlHints::PadB() + " back";
 
-    engine::Entity* back = engine::CreateUiElement(panel, "BackBtn", {775, 425}, {110, 110});
+    engine::Entity* back = engine::CreateUiElement(panel, "BackBtn", {735, 385}, {110, 110});
     auto* closeImg = back->AddComponent<engine::UiImage>();
     closeImg->SetSprite(CloseSprite());
     closeImg->SetHitPadding(15);

@@ -15,6 +15,9 @@ fail() { echo "FAIL: $*"; exit 1; }
 (( BASH_REMATCH[1] >= 25 )) || fail "wave 1 has 25 maps, the bot won ${BASH_REMATCH[1]}"
 [[ "$summary" =~ wave=1 ]] || fail "the stored wave did not move on to wave 2 (id 1)"
 [[ "$summary" =~ coins=([0-9]+) ]] && (( BASH_REMATCH[1] > 0 )) || fail "no coins earned"
+# A tap the joystick or jump button takes steers the fight by where the controls are drawn.
+[[ "$summary" =~ stray_taps=([0-9]+) ]] && (( BASH_REMATCH[1] == 0 )) ||
+    fail "the bot's taps landed on the on-screen controls (${BASH_REMATCH[1]:-?} times)"
 
 stored="$("$game" --data-dir "$dir" --inspect 2>/dev/null)"
 grep -Eq '"waveid": 1[,]?$' <<<"$stored" || fail "the preference store does not hold wave id 1"

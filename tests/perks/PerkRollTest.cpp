@@ -5,6 +5,7 @@
 
 #include "core/DataGame.h"
 #include "core/GameManager.h"
+#include "menu/Toast.h"
 #include "perks/PerkCard.h"
 #include "perks/PerkFixture.h"
 #include "platform/Time.h"
@@ -125,6 +126,11 @@ TEST_F(PerkRollTest, RespinCostsTwentyCrystalsAndABalanceOfTwentyPays) {
     EXPECT_FALSE(roll->spinning());
     EXPECT_EQ(DataGame::CrystalData(), 19);
     EXPECT_EQ(roll->itemPosRandom, first);
+    Toast* toast = Toast::Of(roll->rerollBtn->entity());
+    ASSERT_NE(toast, nullptr) << "the roll says why it did not spin";
+    EXPECT_TRUE(toast->showing());
+    EXPECT_EQ(toast->title(), "NOT ENOUGH CRYSTALS");
+    EXPECT_EQ(toast->body(), "Spinning again costs 20, you have 19");
 
     DataGame::CrystalData(20);
     roll->Reroll();

@@ -92,19 +92,26 @@ TEST_F(AudioManagerTest, MusicFadesInByPiece) {
 TEST_F(AudioManagerTest, EveryMapMusicIdHasItsOwnLoop) {
     AudioManager* am = SpawnAudio();
     ASSERT_EQ(am->ingameBGM.size(), static_cast<size_t>(GameSounds::kIngameMusicCount));
-    std::vector<engine::AudioClipPtr> first;  // held here, so the loops let go below are not lost
+    // The opening seconds of each loop, read from its stream.
+    auto opening = [](const engine::AudioClipPtr& clip) {
+        std::vector<float> out(engine::AudioClip::kSampleRate * 2);
+        clip->source()->Open()->Read(out.data(), out.size());
+        return out;
+    };
+    std::vector<engine::AudioClipPtr> first;
+    std::vector<std::vector<float>> openings;
     for (int id = 0; id < GameSounds::kIngameMusicCount; ++id) {
         am->PlayIngameBGM(id);
         ASSERT_TRUE(am->music->clip()) << id;
         EXPECT_EQ(am->music->clip(), am->ingameBGM[id].get()) << id;
         EXPECT_TRUE(am->music->loop());
-        for (const engine::AudioClipPtr& other : first)
-            EXPECT_NE(other->samples(), am->music->clip()->samples()) << "map music " << id << " repeats another";
+        ASSERT_TRUE(am->music->clip()->streamed()) << id;
+        EXPECT_EQ(Sounding(am->music->clip()), 1) << id;
+        const std::vector<float> o = opening(am->music->clip());
+        for (const std::vector<float>& other : openings)
+            EXPECT_NE(other, o) << "map music " << id << " repeats another";
+        openings.push_back(o);
         first.push_back(am->music->clip());
-        // Only the loop starting stays rendered.
-        int rendered = 0;
-        for (const LazyClip& l : am->ingameBGM) rendered += l.rendered() ? 1 : 0;
-        EXPECT_EQ(rendered, 1) << id;
     }
 
     // An id the maps cannot hold is a set-up error; the music playing is left alone.
@@ -113,10 +120,9 @@ TEST_F(AudioManagerTest, EveryMapMusicIdHasItsOwnLoop) {
         EXPECT_EQ(am->music->clip(), am->ingameBGM.back().get());
         EXPECT_TRUE(am->music->isPlaying());
     }
-    // A loop let go renders again the same, sample for sample.
+    // A loop heard again is the same clip: streamed loops are small, so none is let go and made again.
     am->PlayIngameBGM(0);
-    EXPECT_NE(am->music->clip(), first[0]);
-    EXPECT_EQ(am->music->clip()->samples(), first[0]->samples());
+    EXPECT_EQ(am->music->clip(), first[0]);
 }
 
 TEST_F(AudioManagerTest, EffectsFireOnTheSoundChannelAndOverlap) {
@@ -297,3 +303,47 @@ TEST_F(AudioManagerTest, IndexOutsideATableNamesTheTable) {
 }
 
 }  // namespace
+
+namespace {
+// A device that keeps time as the silent one does but says it is heard, as a real one would.
+class HeardDevice final : public engine::AudioBackend {
+public:
+    const char* name() const override { return "heard"; }
+    bool silent() const override { return false; }
+    engine::VoiceId Start(const engine::VoiceStart& v) override { return in_.Start(v); }
+    void Stop(engine::VoiceId id) override { in_.Stop(id); }
+    void SetPaused(engine::VoiceId id, bool p) override { in_.SetPaused(id, p); }
+    void SetVolume(engine::VoiceId id, float v) override { in_.SetVolume(id, v); }
+    void SetPitch(engine::VoiceId id, float p) override { in_.SetPitch(id, p); }
+    void SetLoop(engine::VoiceId id, bool l) override { in_.SetLoop(id, l); }
+    void Seek(engine::VoiceId id, float s) override { in_.Seek(id, s); }
+    bool IsActive(engine::VoiceId id) const override { return in_.IsActive(id); }
+    bool IsPaused(engine::VoiceId id) const override { return in_.IsPaused(id); }
+    float Position(engine::VoiceId id) const override { return in_.Position(id); }
+    int ActiveVoices() const override { return in_.ActiveVoices(); }
+    void PauseAll() override { in_.PauseAll(); }
+    void ResumeAll() override { in_.ResumeAll(); }
+    bool pausedAll() const override { return in_.pausedAll(); }
+    void Update(float dt) override { in_.Update(dt); }
+
+private:
+    engine::SilentAudioBackend in_;
+};
+}  // namespace
+
+// On a device that is heard, the manager readies every loop's level ahead of its first play, a slice a
+// frame, so a piece asked for later starts at once.
+TEST_F(AudioManagerTest, LoopsAreReadiedAheadOfTheirFirstPlayOnADeviceThatIsHeard) {
+    engine::AudioSystem heard(std::make_shared<HeardDevice>());
+    AudioManager* am = SpawnAudio();
+    ASSERT_FALSE(am->music->backend().silent());
+    std::vector<const LazyClip*> loops{&am->MainMenuBGM, &am->LevelSelectShopBGM};
+    for (const LazyClip& l : am->ingameBGM) loops.push_back(&l);
+    auto allReady = [&] {
+        for (const LazyClip* l : loops)
+            if (!l->get()->source()->ready()) return false;
+        return true;
+    };
+    for (int frame = 0; frame < 100000 && !allReady(); ++frame) StepFrames(1);
+    EXPECT_TRUE(allReady());
+}

@@ -96,12 +96,31 @@ TEST(AudioSoundSetTest, MusicRendersOnFirstUseOnceForEveryCopy) {
 
     // A real loop: the seam from its end back to its start jumps no more than the music itself does.
     const AudioClipPtr& menu = GameSounds::Get().mainMenuBGM.get();
-    ASSERT_TRUE(menu);
-    const auto& s = menu->samples();
+    ASSERT_TRUE(menu && menu->streamed());
+    std::vector<float> s(menu->frames());
+    menu->source()->Open()->Read(s.data(), s.size());
     float maxStep = 0;
     for (size_t i = 1; i < s.size(); ++i) maxStep = std::max(maxStep, std::abs(s[i] - s[i - 1]));
     EXPECT_LE(std::abs(s.front() - s.back()), maxStep);
     EXPECT_LE(menu->Peak(), GameSounds::kMusicPeak + 1e-4f);
+}
+
+// Every loop of the game streams exactly the samples of its whole render, the loop point included.
+TEST(AudioSoundSetTest, GameLoopsStreamTheirWholeRender) {
+    std::vector<MusicRecipe> loops{GameSounds::MainMenuMusic(), GameSounds::LevelSelectMusic()};
+    for (int id = 0; id < GameSounds::kIngameMusicCount; ++id) loops.push_back(GameSounds::IngameMusic(id));
+    for (const MusicRecipe& r : loops) {
+        const AudioClipPtr whole = engine::Synth::Music(r), streamed = engine::Synth::MusicStream(r);
+        ASSERT_EQ(streamed->frames(), whole->frames()) << r.name;
+        std::vector<float> got(whole->frames() + engine::AudioClip::kSampleRate);
+        auto in = streamed->source()->Open();
+        for (size_t at = 0; at < got.size(); at += 4410)
+            in->Read(got.data() + at, std::min<size_t>(4410, got.size() - at));
+        size_t bad = 0;
+        for (size_t i = 0; i < got.size() && !bad; ++i)
+            if (got[i] != whole->samples()[i % whole->frames()]) bad = i + 1;
+        EXPECT_EQ(bad, 0u) << r.name << ": first differing frame " << bad - 1;
+    }
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "platform/Entity.h"
 #include "platform/Scene.h"
 #include "platform/Transform.h"
+#include "platform/App.h"
 #include "platform/render/OffscreenRenderer.h"
+#include "platform/render/RenderModule.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/OnScreenButton.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 
@@ -62,14 +65,95 @@ bool InScrolledContent(engine::Entity* e) {
     return false;
 }
 
+bool IsControl(engine::Entity* e) {
+    const auto* button = e->GetComponent<engine::Button>();
+    return (button && button->IsInteractable()) || e->GetComponent<engine::OnScreenButton>() ||
+           e->GetComponent<engine::Joystick>();
+}
+
+// What a control or a text must stay inside: its board's rectangle less the frame the picture draws
+// there (a sliced picture's border, shrunk the way the picture shrinks it on a small rectangle).
+struct Board {
+    engine::Entity* e = nullptr;
+    engine::Rect inner, textArea;
+};
+
+// share 1: the whole border (where controls must stay); a text may reach into the outer half of it,
+// where the picture has only its shadow and soft margin, not its rim; the outer quarter is the shadow
+// alone, so a picture's drawn edge is a quarter of its border in.
+engine::Rect InnerEdge(engine::Entity* e, const engine::Rect& outer, float share = 1) {
+    auto* img = e->GetComponent<engine::UiImage>();
+    auto* rt = e->GetComponent<engine::RectTransform>();
+    if (!img || img->type() != engine::UiImage::Type::Sliced || !rt) return outer;
+    const engine::Rect local = rt->rect();
+    if (local.width <= 0 || local.height <= 0) return outer;
+    const float k = img->pixelsPerUnitMultiplier > 0 ? img->pixelsPerUnitMultiplier : 1.0f;
+    float l = img->border[0] / k, b = img->border[1] / k, r = img->border[2] / k, t = img->border[3] / k;
+    if (l + r > local.width) l = r = local.width / 2;
+    if (b + t > local.height) b = t = local.height / 2;
+    const float sx = outer.width / local.width * share, sy = outer.height / local.height * share;
+    return engine::Rect(outer.x + l * sx, outer.y + b * sy, outer.width - (l + r) * sx, outer.height - (b + t) * sy);
+}
+
+bool& FramedBoards() {
+    static bool on = false;
+    return on;
+}
+
+bool IsBoard(engine::Entity* e) {
+    if (e->name() == "Board" || e->name() == "TooltipPanel") return true;
+    if (!FramedBoards()) return false;
+    auto* img = e->GetComponent<engine::UiImage>();
+    if (!img || img->type() != engine::UiImage::Type::Sliced || IsControl(e)) return false;
+    return img->border[0] > 0 || img->border[1] > 0 || img->border[2] > 0 || img->border[3] > 0;
+}
+
+// A text on a framed button keeps inside its frame too (a count over the edge of an inventory slot).
+bool IsFramedButton(engine::Entity* e) {
+    auto* img = e->GetComponent<engine::UiImage>();
+    return FramedBoards() && img && img->type() == engine::UiImage::Type::Sliced && IsControl(e) && img->border[0] > 0;
+}
+
+Board BoardOf(engine::Entity* e, bool forText = false) {
+    for (engine::Transform* t = e->transform().parent(); t; t = t->parent()) {
+        engine::Entity* a = t->entity();
+        if (!IsBoard(a) && !(forText && IsFramedButton(a))) continue;
+        auto* rt = a->GetComponent<engine::RectTransform>();
+        if (!rt || !Shown(a)) return {};
+        if (!FramedBoards()) return {a, rt->canvasRect(), rt->canvasRect()};
+        return {a, InnerEdge(a, rt->canvasRect()), InnerEdge(a, rt->canvasRect(), 0.5f)};
+    }
+    return {};
+}
+
+// Where a text's glyphs go inside its box: its wanted size, placed by its alignment.
+engine::Rect DrawnRect(const engine::UiText& t, const engine::Rect& box, engine::Vector2 localBox, engine::Vector2 want) {
+    const float sx = localBox.x > 0 ? box.width / localBox.x : 1, sy = localBox.y > 0 ? box.height / localBox.y : 1;
+    const float w = std::min(want.x * sx, box.width), h = std::min(want.y * sy, box.height);
+    const int a = static_cast<int>(t.alignment);
+    const float fx = static_cast<float>(a % 3) / 2;          // left, centre, right
+    const float fy = 1 - static_cast<float>(a / 3) / 2;      // upper, middle, lower (y grows upwards)
+    return engine::Rect(box.x + (box.width - w) * fx, box.y + (box.height - h) * fy, w, h);
+}
+
 }  // namespace
 
 void SetScreenSize(int width, int height) {
     if (auto* off = dynamic_cast<engine::OffscreenRenderer*>(engine::Renderer::Current())) off->Resize(width, height);
 }
 
-std::vector<std::string> LayoutProblems(engine::Scene& scene, const std::string& screen) {
+engine::RenderModule* AttachOffscreenScreen(engine::App& app, int width, int height) {
+    if (!engine::UiSystem::current()) app.AddModule(std::make_unique<engine::UiSystem>());
+    auto module = std::make_unique<engine::RenderModule>(std::make_unique<engine::OffscreenRenderer>(width, height));
+    engine::RenderModule* m = module.get();
+    m->SetDrawEveryFrame(false);  // only the frames saved as pictures
+    app.AddModule(std::move(module));
+    return m;
+}
+
+std::vector<std::string> LayoutProblems(engine::Scene& scene, const std::string& screen, LayoutRules rules) {
     std::vector<std::string> problems;
+    FramedBoards() = rules.framedPanels;
     // The UI lays out only what changed; what it left must be what a full layout gives.
     if (engine::UiSystem* ui = engine::UiSystem::current())
         for (const std::string& m : ui->CheckLayout()) problems.push_back(screen + ": layout: " + m);
@@ -78,6 +162,11 @@ std::vector<std::string> LayoutProblems(engine::Scene& scene, const std::string&
     for (auto& e : scene.entities())
         if (!e->transform().parent()) {
             auto* c = e->GetComponent<engine::Canvas>();
+            // Laid out for the screen's size now, as a drawn frame would be.
+            if (c && c->isRootCanvas()) {
+                c->PlaceOnScreen();
+                if (engine::RectTransform* rt = c->rectTransform()) rt->RelayoutTree();
+            }
             roots.push_back({c ? c->sortingOrder : -100000, e.get()});
         }
     std::stable_sort(roots.begin(), roots.end(), [](auto& a, auto& b) { return a.first < b.first; });
@@ -101,6 +190,13 @@ std::vector<std::string> LayoutProblems(engine::Scene& scene, const std::string&
         engine::Rect rect;
     };
     std::vector<Control> controls;
+    // Panels shown, with the panel each lies on (nullptr: the screen itself).
+    struct Panel {
+        engine::Entity* e;
+        engine::Entity* on;
+        engine::Rect inner;
+    };
+    std::vector<Panel> panels;
     for (size_t index = 0; index < all.size(); ++index) {
         engine::Entity* e = all[index];
         auto* rt = e->GetComponent<engine::RectTransform>();
@@ -120,26 +216,39 @@ std::vector<std::string> LayoutProblems(engine::Scene& scene, const std::string&
             else if (!InScrolledContent(e) && !Inside(r, screenRect, kSlack))
                 problems.push_back(fmt::format("{}: text '{}' (\"{}\") runs off the screen (at {:.0f},{:.0f} {:.0f}x{:.0f})",
                                                screen, PathOf(e), t->text(), r.x, r.y, r.width, r.height));
+            else if (const Board board = BoardOf(e, true); rules.framedPanels && board.e) {
+                const engine::Rect drawn = DrawnRect(*t, r, box, want);
+                if (!Inside(drawn, board.textArea, kSlack))
+                    problems.push_back(fmt::format("{}: text '{}' (\"{}\") runs past the inner edge of its panel '{}'",
+                                                   screen, PathOf(e), t->text(), PathOf(board.e)));
+            }
         }
 
-        const auto* button = e->GetComponent<engine::Button>();
-        const bool control = (button && button->IsInteractable()) || e->GetComponent<engine::OnScreenButton>() ||
-                             e->GetComponent<engine::Joystick>();
-        if (!control) continue;
+        if (IsBoard(e) && !InScrolledContent(e) && !covered(index, e, r.center()))
+            panels.push_back({e, BoardOf(e).e, InnerEdge(e, r, 0.25f)});
+        if (!IsControl(e)) continue;
         // Covered by a panel on top: not part of what the player sees now.
         if (covered(index, e, r.center())) continue;
         if (!Inside(r, screenRect, 1))
             problems.push_back(fmt::format("{}: control '{}' is cut off by the screen's edge (at {:.0f},{:.0f} {:.0f}x{:.0f})",
                                            screen, PathOf(e), r.x, r.y, r.width, r.height));
-        for (engine::Transform* t = e->transform().parent(); t; t = t->parent()) {
-            engine::Entity* a = t->entity();
-            if (a->name() != "Board") continue;
-            if (auto* art = a->GetComponent<engine::RectTransform>(); art && !Inside(r, art->canvasRect(), 1))
-                problems.push_back(
-                    fmt::format("{}: control '{}' sticks out of its panel '{}'", screen, PathOf(e), PathOf(a)));
-            break;
-        }
+        if (const Board board = BoardOf(e); board.e && !InScrolledContent(e) && !Inside(r, board.inner, 1))
+            problems.push_back(fmt::format("{}: control '{}' sticks out past the inner edge of its panel '{}'", screen,
+                                           PathOf(e), PathOf(board.e)));
         controls.push_back({e, r});
+    }
+    // A control beside a panel on the same surface must not lie over it (BACK over the character panel).
+    for (const Control& c : controls) {
+        if (!rules.framedPanels) break;
+        engine::Entity* on = BoardOf(c.e).e;
+        for (const Panel& p : panels) {
+            if (p.on != on || IsAncestor(p.e, c.e) || IsAncestor(c.e, p.e)) continue;
+            const float w = std::min(c.rect.xMax(), p.inner.xMax()) - std::max(c.rect.x, p.inner.x);
+            const float h = std::min(c.rect.yMax(), p.inner.yMax()) - std::max(c.rect.y, p.inner.y);
+            if (w > 2 && h > 2)
+                problems.push_back(
+                    fmt::format("{}: control '{}' lies over the panel '{}'", screen, PathOf(c.e), PathOf(p.e)));
+        }
     }
     for (size_t i = 0; i < controls.size(); ++i)
         for (size_t j = i + 1; j < controls.size(); ++j) {

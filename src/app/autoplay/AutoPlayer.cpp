@@ -17,11 +17,16 @@
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/OnScreenButton.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiText.h"
 #include "menu/MenuController.h"
 #include "menu/energy/EnergyController.h"
+#include "perks/PerkCard.h"
+#include "perks/SlotMachineController.h"
 #include "player/Player.h"
 #include "run/GameController.h"
 #include "core/RunCharacter.h"
@@ -41,10 +46,18 @@ SDL_Event Finger(Uint32 type, engine::Vector2 screen) {
     e.type = type;
     e.tfinger.touchId = 1;
     e.tfinger.fingerId = kBotFinger;
-    float w = static_cast<float>(engine::Input::screenWidth());
-    float h = static_cast<float>(engine::Input::screenHeight());
-    e.tfinger.x = w > 0 ? screen.x / w : 0.5f;
-    e.tfinger.y = h > 0 ? 1.0f - screen.y / h : 0.5f;
+    // A finger is a fraction of the whole output; the game view may sit inside it between bars (a tall
+    // phone shape), so the view's point goes to the output first.
+    engine::Rect view(0, 0, static_cast<float>(engine::Input::screenWidth()),
+                      static_cast<float>(engine::Input::screenHeight()));
+    float w = view.width, h = view.height;
+    if (const engine::Renderer* r = engine::Renderer::Current(); r && r->outputWidth() > 0 && r->outputHeight() > 0) {
+        view = r->viewport();
+        w = static_cast<float>(r->outputWidth());
+        h = static_cast<float>(r->outputHeight());
+    }
+    e.tfinger.x = w > 0 ? (view.x + screen.x) / w : 0.5f;
+    e.tfinger.y = h > 0 ? (view.y + view.height - screen.y) / h : 0.5f;
     return e;
 }
 
@@ -87,9 +100,9 @@ void AutoPlayer::OnDestroy() {
 std::string AutoPlayer::SummaryLine() const {
     std::string line = fmt::format(
         "run summary: frames={} sim_s={:.1f} maps_won={} deaths={} wave={} level={} coins={} missions_claimed={} "
-        "upgrades={} crafted={} revives={} energy_wait_s={:.0f}",
+        "upgrades={} crafted={} revives={} energy_wait_s={:.0f} stray_taps={}",
         engine::Time::frameCount, engine::Time::time, mapsWon, deaths, DataGame::WaveIdData(), DataGame::LevelIdData(),
-        DataGame::CoinData(), missionsClaimed, upgrades, crafted, revives, energyWaitSeconds);
+        DataGame::CoinData(), missionsClaimed, upgrades, crafted, revives, energyWaitSeconds, strayTaps);
     for (size_t i = 0; i < perWave.size(); ++i) {
         const WaveFigures& w = perWave[i];
         if (w.runs == 0) continue;
@@ -115,6 +128,11 @@ engine::Button* AutoPlayer::NextButton() const {
             if (!e->activeInHierarchy()) continue;
             auto* b = e->GetComponent<engine::Button>();
             if (!b || !b->enabled() || !b->IsInteractable()) continue;
+            // A card only while the roll takes a choice: a tap on a spinning or decided roll does nothing but,
+            // once the roll has closed under it, lands on the heads-up layer's joystick and steers the fight.
+            if (auto* card = e->GetComponent<PerkCard>();
+                card && (!card->slotMachineC || !card->slotMachineC->takesChoice()))
+                continue;
             // A button scaled to nothing is hidden (the defeat panel hides a used revive that way).
             auto* rt = e->GetComponent<engine::RectTransform>();
             if (!rt) continue;
@@ -143,10 +161,25 @@ engine::Button* AutoPlayer::FindButtonNamed(const std::string& name) const {
     return nullptr;
 }
 
-void AutoPlayer::BeginTap(engine::Vector2 screen) {
+void AutoPlayer::BeginTap(engine::Vector2 screen, const std::string& meant) {
     tapAt_ = screen;
+    tapMeant_ = meant;
     engine::Input::Inject(Finger(SDL_FINGERDOWN, screen));
     fingerDown_ = 1;
+}
+
+void AutoPlayer::CheckStrayTap() {
+    if (!InRun()) return;
+    engine::Scene* s = engine::SceneManager::Get().GetActiveScene();
+    const auto* stick = s->FindObjectOfType<engine::Joystick>();
+    const auto* jump = s->FindObjectOfType<engine::OnScreenButton>();
+    const char* took = stick && stick->isPressed() ? "joystick" : jump && jump->isHeld() ? "jump button" : nullptr;
+    if (!took) return;
+    ++strayTaps;
+    engine::Debug::LogWarning(
+        fmt::format("autoplay: a tap meant for {} at ({:.0f}, {:.0f}) landed on the {} at frame {}",
+                    tapMeant_.empty() ? std::string("a button") : tapMeant_, tapAt_.x, tapAt_.y, took,
+                    engine::Time::frameCount));
 }
 
 void AutoPlayer::TrackRun() {
@@ -160,7 +193,8 @@ void AutoPlayer::TrackRun() {
             ++deaths;
             ++RunWave().deaths;
             engine::Debug::Log("autoplay: defeat on wave " + std::to_string(DataGame::WaveIdData() + 1) + " map " +
-                               std::to_string(DataGame::LevelIdData()) + " (" + std::to_string(deaths) + " so far)");
+                               std::to_string(DataGame::LevelIdData()) + " at frame " +
+                               std::to_string(engine::Time::frameCount) + " (" + std::to_string(deaths) + " so far)");
         }
         if (lastState_ == static_cast<int>(GameState::Lose) && hub->gameState == GameState::Playing && InRun()) {
             ++revives;
@@ -307,7 +341,8 @@ void AutoPlayer::Update() {
 
     // Taps: down one frame, up two frames later, then a pause before the next.
     if (fingerDown_ > 0) {
-        if (++fingerDown_ >= 3) {
+        if (++fingerDown_ == 2) CheckStrayTap();
+        if (fingerDown_ >= 3) {
             engine::Input::Inject(Finger(SDL_FINGERUP, tapAt_));
             fingerDown_ = 0;
             tapCooldown_ = menuTap_ ? kMenuTapGap : kTapGap;
@@ -333,13 +368,13 @@ void AutoPlayer::Update() {
                               GameManager::Instance && GameManager::Instance->gameState == GameState::Playing;
         engine::Debug::Log("autoplay: hands off at frame " + std::to_string(engine::Time::frameCount) +
                            (canPause ? ", game paused" : ""));
-        if (canPause) BeginTap(at);
+        if (canPause) BeginTap(at, "PauseButton");
         return;
     }
     if (engine::Button* b = NextButton()) {
         if (auto* rt = b->entity()->GetComponent<engine::RectTransform>()) {
             engine::Rect r = rt->screenRect();
-            BeginTap(r.center());
+            BeginTap(r.center(), b->entity()->name());
         }
     }
 }

@@ -35,6 +35,9 @@ public:
     int crafted = 0;
     int revives = 0;
     float energyWaitSeconds = 0;  // menu seconds spent waiting for a run's energy
+    // Taps meant for a button that the run's joystick or jump button took instead (the button's panel went
+    // away under the finger): they steer the fight, so the bot's play would hang on the controls' layout.
+    int strayTaps = 0;
 
     // What each wave took, by the wave a run was started on (index 0: wave 1).
     struct WaveFigures {
@@ -50,7 +53,7 @@ public:
     std::vector<std::string> tapOrder;
 
     // "run summary: frames=F sim_s=S maps_won=M deaths=D wave=W level=L coins=C missions_claimed=K
-    // upgrades=U crafted=C revives=R energy_wait_s=E" and, per wave played, " wN=runs:R,deaths:D,
+    // upgrades=U crafted=C revives=R energy_wait_s=E stray_taps=T" and, per wave played, " wN=runs:R,deaths:D,
     // revives:V,s:S,done:0|1"
     std::string SummaryLine() const;
     // The line as it stood when the bot was last alive (the program's scenes end before its exit).
@@ -78,6 +81,7 @@ private:
     bool menuLogged_ = false;
     bool pausedForGood_ = false;  // the counters of this menu visit are in the log  // frames the finger has been down on tapAt_
     engine::Vector2 tapAt_;
+    std::string tapMeant_;  // the button the finger is down for
     bool finishing_ = false;
     bool waveCounted_ = false;  // this run's completion panel has been counted
     bool wavesComplete_ = false;
@@ -89,7 +93,9 @@ private:
     static inline std::string lastSummary_;
     engine::Button* NextButton() const;
     engine::Button* FindButtonNamed(const std::string& name) const;
-    void BeginTap(engine::Vector2 screen);
+    void BeginTap(engine::Vector2 screen, const std::string& meant = {});
+    // After a tap's press has been handed out: whether a heads-up control took it.
+    void CheckStrayTap();
     void TrackRun();
     void TapInMenu();
     void LogRunStart();

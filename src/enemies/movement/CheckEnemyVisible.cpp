@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/RunContext.h"
+#include "core/ScreenKeepOut.h"
 #include "platform/render/Camera.h"
 #include "platform/render/WorldRenderer.h"
 #include "player/Player.h"
@@ -31,14 +33,10 @@ void CheckEnemyVisible::Update() {
             rend->SetAlpha(0);
         } else {
             rend->SetAlpha(1);
-            const engine::Rect view = cam->camera2D().worldRect();
-            const Vector2 mid = view.center();
-            const Vector2 dir{target.x - mid.x, target.y - mid.y};
-            const float hx = std::max(0.0f, view.width / 2 - edgeInset), hy = std::max(0.0f, view.height / 2 - edgeInset);
-            const float sx = std::fabs(dir.x) > 1e-6f ? hx / std::fabs(dir.x) : 1e9f;
-            const float sy = std::fabs(dir.y) > 1e-6f ? hy / std::fabs(dir.y) : 1e9f;
-            const float k = std::min(sx, sy);
-            if (k < 1e8f) transform()->SetPosition({mid.x + dir.x * k, mid.y + dir.y * k, 0});
+            const RunContext* run = RunContext::Find(scene());
+            const Vector2 at =
+                EdgePlace(cam->camera2D(), {target.x, target.y}, edgeInset, run ? &run->hudKeepOut : nullptr);
+            transform()->SetPosition({at.x, at.y, 0});
         }
     }
     engine::LookAt2D(*transform(), target);
@@ -47,4 +45,23 @@ void CheckEnemyVisible::Update() {
         transform()->SetLocalScale(localScaleTemp);
     else
         transform()->SetLocalScale({-localScaleTemp.x, s.y, s.z});
+}
+
+Vector2 CheckEnemyVisible::EdgePlace(const engine::Camera2D& cam, Vector2 target, float edgeInset,
+                                     const ScreenKeepOut* keepOut) {
+    const engine::Rect view = cam.worldRect();
+    const Vector2 mid = view.center();
+    const Vector2 dir = target - mid;
+    const float hx = std::max(0.0f, view.width / 2 - edgeInset), hy = std::max(0.0f, view.height / 2 - edgeInset);
+    const float sx = std::fabs(dir.x) > 1e-6f ? hx / std::fabs(dir.x) : 1e9f;
+    const float sy = std::fabs(dir.y) > 1e-6f ? hy / std::fabs(dir.y) : 1e9f;
+    const float k = std::min(sx, sy);
+    if (k >= 1e8f) return mid;
+    const Vector2 edge = mid + dir * k;
+    if (!keepOut || keepOut->rects.empty()) return edge;
+    const Vector3 s = cam.WorldToScreenPoint({edge.x, edge.y, 0});
+    const Vector3 m = cam.WorldToScreenPoint({mid.x, mid.y, 0});
+    const Vector2 clear = keepOut->SlideClear({s.x, s.y}, {m.x, m.y}, edgeInset * cam.pixelsPerUnit());
+    const Vector3 w = cam.ScreenToWorldPoint({clear.x, clear.y, s.z});
+    return {w.x, w.y};
 }

@@ -8,9 +8,11 @@
 
 namespace engine {
 class Camera;
+class Camera2D;
 class WorldRenderer;
 }  // namespace engine
 class Player;
+class ScreenKeepOut;
 
 class CheckEnemyVisible : public engine::Component {
 public:
@@ -23,4 +25,10 @@ public:
 
     void Start() override;
     void Update() override;
+
+    // Where the arrow for a target out of view stands: on the line from the view's middle to the target,
+    // edgeInset inside the view's edge, and moved in along that line off the heads-up layer's parts (the
+    // arrow is about edgeInset across each way).
+    static engine::Vector2 EdgePlace(const engine::Camera2D& view, engine::Vector2 target, float edgeInset,
+                                     const ScreenKeepOut* keepOut);
 };

@@ -1,10 +1,13 @@
 #include "menu/energy/EnergyController.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/DataGame.h"
 #include "core/EventDispatcher.h"
 #include "core/GameStorage.h"
+#include "menu/MenuArt.h"
+#include "menu/Toast.h"
 #include "platform/Debug.h"
 #include "platform/ui/UiText.h"
 
@@ -71,7 +74,7 @@ std::string EnergyController::CountdownText() const {
     int64_t left = nextEnergyTime - DateTime::Now();
     if (left < 0) left = 0;
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d:%d", static_cast<int>(left / 60 % 60), static_cast<int>(left % 60));
+    std::snprintf(buf, sizeof buf, "%02d:%02d", static_cast<int>(left / 60 % 60), static_cast<int>(left % 60));
     return buf;
 }
 
@@ -208,16 +211,9 @@ bool EnergyController::TryStartRun() {
         return true;
     }
     engine::Debug::Log("Out of Energy!!!");
-    std::string why = "Not enough energy: a run takes " + std::to_string(kRunCost) + ".";
-    if (isRestoring) why += "\nNext point in " + CountdownText();
-    SetText(outOfEnergyText, why);
-    StopRoutine(noticeRoutine_);
-    noticeRoutine_ = StartRoutine(ShowNotice());
+    // The menu's toast says why Play did nothing and when the next point comes.
+    std::string why = "A run takes " + std::to_string(kRunCost) + ", you have " + std::to_string(std::max(available, 0));
+    if (isRestoring) why += ". Next in " + CountdownText();
+    Toast::Tell(entity(), toast_text::NotEnough("ENERGY"), why, MenuArt::EnergyIcon());
     return false;
-}
-
-engine::Routine EnergyController::ShowNotice() {
-    if (engine::Entity* e = outOfEnergyNotice.get()) e->SetActive(true);
-    co_await WaitSeconds(kNoticeTime);
-    if (engine::Entity* e = outOfEnergyNotice.get()) e->SetActive(false);
 }

@@ -22,7 +22,6 @@ class EnergyController : public engine::Component {
 public:
     static constexpr int kRunCost = 5;
     static constexpr float kSpendStep = 0.1f;  // the meter counts a spend down one point per step
-    static constexpr float kNoticeTime = 2.5f;
 
     engine::ComponentRef<engine::UiText> energyText;
     engine::ComponentRef<engine::UiText> timerEnergy;
@@ -32,9 +31,6 @@ public:
     DateTime nextEnergyTime;
     DateTime lastEnergyTime;
     bool isRestoring = false;
-    // The message a refused run shows (hidden otherwise).
-    engine::EntityRef outOfEnergyNotice;
-    engine::ComponentRef<engine::UiText> outOfEnergyText;
 
     void SpendEnergy();
     void Load();
@@ -60,14 +56,12 @@ public:
 private:
     engine::Routine RestoreRoutine();
     engine::Routine SpendDisplay();
-    engine::Routine ShowNotice();
     void StartRestoring();
     // Adds the points whose due time has passed; true when any was added.
     bool CatchUp();
     void OnStoredEnergyChanged();
 
     engine::RoutineHandle restoreRoutine_;
-    engine::RoutineHandle noticeRoutine_;
     engine::RoutineHandle spendRoutine_;
     bool spending_ = false;
     int spendFrom_ = 0;      // the stored value the running spend started from

@@ -16,8 +16,11 @@ EnergyController* BuildEnergyMeter(engine::Entity* root, MenuController* ctl) {
     meter->maxEnergy = MenuController::kEnergyShownMax;
     meter->energyText = ctl->energyTxt;
     if (engine::UiText* counter = ctl->energyTxt.get()) {
+        // Under the counter's pill, on the bar itself: the pill's frame is for its number.
         engine::Entity* box = counter->transform()->parent()->entity();
-        engine::Entity* e = engine::CreateUiElement(box, "TimerEnergy", {0, -70}, {400, 40});
+        engine::Entity* bar = box->transform().parent() ? box->transform().parent()->entity() : box;
+        const engine::Vector2 at = box->GetComponent<engine::RectTransform>()->anchoredPosition();
+        engine::Entity* e = engine::CreateUiElement(bar, "TimerEnergy", {at.x, at.y - 70}, {400, 40});
         auto* t = e->AddComponent<engine::UiText>();
         t->fontSize = 28;
         t->SetColor(Color(0.8f, 1, 0.7f, 1));
@@ -25,20 +28,6 @@ EnergyController* BuildEnergyMeter(engine::Entity* root, MenuController* ctl) {
         t->outlineColor = Color(0.06f, 0.05f, 0.09f, 1);
         meter->timerEnergy = t;
     }
-    engine::Entity* notice = engine::CreateUiElement(root, "OutOfEnergy", {0, -120}, {900, 170});
-    auto* bg = notice->AddComponent<engine::UiImage>();
-    bg->SetSprite(MenuArt::Panel(0));
-    bg->SetType(engine::UiImage::Type::Sliced);
-    bg->border = {MenuArt::kPanelBorder, MenuArt::kPanelBorder, MenuArt::kPanelBorder, MenuArt::kPanelBorder};
-    bg->raycastTarget = false;
-    auto* text = engine::CreateUiElement(notice, "Text", {}, {840, 150})->AddComponent<engine::UiText>();
-    text->fontSize = 40;
-    text->outlineWidth = 3;
-    text->outlineColor = Color(0.06f, 0.05f, 0.09f, 1);
-    text->wrap = true;
-    notice->SetActive(false);
-    meter->outOfEnergyNotice = notice->ref();
-    meter->outOfEnergyText = text;
     ctl->playGate = [ref = engine::ComponentRef<EnergyController>(meter)] {
         EnergyController* m = ref.get();
         return !m || m->TryStartRun();

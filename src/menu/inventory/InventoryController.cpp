@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/DataGame.h"
@@ -9,7 +10,9 @@
 #include "core/GameManager.h"
 #include "core/GameStorage.h"
 #include "core/Wallet.h"
+#include "menu/MenuArt.h"
 #include "menu/MenuController.h"
+#include "menu/Toast.h"
 #include "menu/inventory/ButtonGun.h"
 #include "menu/inventory/InventoryArt.h"
 #include "platform/Debug.h"
@@ -46,6 +49,18 @@ void SetPicture(const engine::ComponentRef<engine::UiImage>& img, const engine::
 void SelectGun(int j) {
     DataGame::GunIdData(j);
     DataGame::CurrentGunTypeData(j);
+}
+
+// The preview's scale: as asked, but never past the frame it stands in (a long gun at twice its size
+// stuck out of the frame's side).
+float FitScale(engine::UiImage& img, float wanted) {
+    auto* rt = img.entity()->GetComponent<engine::RectTransform>();
+    auto* frame = rt ? rt->parentRect() : nullptr;
+    if (!rt || !frame) return wanted;
+    constexpr float kMargin = 60;
+    const engine::Vector2 size = rt->size(), room = frame->size() - engine::Vector2{kMargin, kMargin};
+    if (size.x <= 0 || size.y <= 0) return wanted;
+    return std::min({wanted, room.x / size.x, room.y / size.y});
 }
 
 template <typename T>
@@ -127,10 +142,9 @@ void InventoryController::Start() {
     const bool armorCrafted = InRange(*armorInfos, armor) && (*armorInfos)[static_cast<size_t>(armor)].isCrafted;
     if (armorCrafted) {
         SetPicture(MainArmorImg, ArmorSprite(armor), false);
-        SetText(HPDisplay,
-                "Hp: " + Decimal(player.playerHealth + (*armorInfos)[static_cast<size_t>(armor)].AdditionHP));
+        SetText(HPDisplay, "Hp: " + Decimal2(StartHealth(armor)));
     } else {
-        SetText(HPDisplay, "Hp: " + Decimal(player.playerHealth));
+        SetText(HPDisplay, "Hp: " + Decimal2(player.playerHealth * (1 + player.hpPercent)));
     }
     RefreshDamage(Variant::SetUp);
     if (InRange(*weaponInfos, gun))
@@ -186,6 +200,13 @@ ButtonGun* InventoryController::AddEntry(const engine::EntityTemplate* tpl, cons
     if (!entry) return nullptr;
     entry->weapon = nullptr;
     SetPicture(entry->displayImg, picture, nativeSize);
+    // A long gun at its own size reached over the slot's frame: at most the template's picture box.
+    if (engine::UiImage* img = entry->displayImg.get(); img && nativeSize) {
+        auto* rt = img->entity()->GetComponent<engine::RectTransform>();
+        const engine::Vector2 size = rt->sizeDelta();
+        const float k = std::min({1.0f, kEntryPicture.x / std::max(size.x, 1.0f), kEntryPicture.y / std::max(size.y, 1.0f)});
+        rt->SetSizeDelta(size * k);
+    }
     SetText(entry->name, label);
     // A copy taken back from the pool still carries the click of its last use.
     if (entry->button) entry->button->onClick.RemoveAllListeners();
@@ -277,7 +298,8 @@ void InventoryController::ShowDetail(const engine::Sprite& picture, float scale)
     if (engine::UiImage* img = previewGun.get()) {
         img->SetSprite(picture);
         img->SetNativeSize();
-        engine::TweenScale(*img->transform(), engine::Vector3(scale, scale, scale), kPreviewPop);
+        const float s = FitScale(*img, scale);
+        engine::TweenScale(*img->transform(), engine::Vector3(s, s, s), kPreviewPop);
     }
 }
 
@@ -286,8 +308,8 @@ void InventoryController::OpenWeaponDetail(int j, Variant v) {
     const WeaponInfo& w = (*weaponInfos)[static_cast<size_t>(j)];
     if (v == Variant::SetUp) Sound(0);
     ShowDetail(GunSprite(j), 2);
-    SetText(dam, v == Variant::SetUp ? "Damage: " + std::to_string(static_cast<int>(std::floor(w.AdditionDamage)))
-                                     : Decimal(w.AdditionDamage));
+    SetText(dam, DamageLine(j));
+    SetText(nextLevel, NextWeaponLine(w));
     SetText(name, w.name);
     if (v == Variant::SetUp) SelectGun(j);
     // The level line always belongs to the item on view.
@@ -300,7 +322,8 @@ void InventoryController::OpenArmorDetail(int j, Variant v) {
     const ArmorInfo& a = (*armorInfos)[static_cast<size_t>(j)];
     if (v == Variant::SetUp) Sound(0);
     ShowDetail(ArmorSprite(j), 1);
-    SetText(dam, v == Variant::SetUp ? "Additional Health:" + Decimal(a.AdditionHP) : Decimal(a.AdditionHP));
+    SetText(dam, HealthLine(a));
+    SetText(nextLevel, NextArmorLine(a));
     SetText(name, a.name);
     SetText(levelWeapon, LevelLine(a.levelArmor, kCombinedGap));
     SetViewActions([this, j] { EquipArmor(j); }, [this, j, v] { UpgradeArmor(j, v); });
@@ -315,19 +338,48 @@ void InventoryController::SetSummaryArmor(int j) {
     SetPicture(MainArmorImg, ArmorSprite(j), true);
 }
 
-void InventoryController::RefreshDamage(Variant v) {
-    const int gun = DataGame::GunIdData();
-    if (!gameManager || !gameManager->playerInfo || !weaponInfos || !InRange(*weaponInfos, gun)) return;
-    const float total = gameManager->playerInfo->playerBaseDamage + (*weaponInfos)[static_cast<size_t>(gun)].AdditionDamage;
-    SetText(DmgDisplay, v == Variant::SetUp ? "Attack: " + std::to_string(static_cast<int>(std::floor(total)))
-                                            : "Attack Dmg: " + Decimal(total));
+float InventoryController::ShotDamage(int j) const {
+    if (!weaponInfos || !InRange(*weaponInfos, j)) return 0;
+    const float upgrade = gameManager && gameManager->playerInfo ? gameManager->playerInfo->dmgPercent : 0;
+    return ((*weaponInfos)[static_cast<size_t>(j)].AdditionDamage + kShotBase) * (1 + upgrade);
 }
 
-void InventoryController::RefreshHealth(Variant v) {
+float InventoryController::StartHealth(int j) const {
+    if (!gameManager || !gameManager->playerInfo) return 0;
+    const PlayerInfo& p = *gameManager->playerInfo;
+    const float bonus = armorInfos && InRange(*armorInfos, j) ? (*armorInfos)[static_cast<size_t>(j)].AdditionHP : 0;
+    return p.playerHealth * (1 + p.hpPercent) + bonus;
+}
+
+// The summary and the detail view show the same figure for a gun: what its shot does in a run.
+std::string InventoryController::DamageLine(int j) const {
+    return "Damage: " + std::to_string(static_cast<int>(std::floor(ShotDamage(j))));
+}
+
+std::string InventoryController::HealthLine(const ArmorInfo& a) {
+    return "Health: +" + Decimal2(a.AdditionHP);
+}
+
+std::string InventoryController::NextWeaponLine(const WeaponInfo& w) const {
+    const float upgrade = gameManager && gameManager->playerInfo ? gameManager->playerInfo->dmgPercent : 0;
+    const float next = (w.AdditionDamage + kShotBase) * (1 + kGrowthPercent / 100) * (1 + upgrade);
+    return "Next level: Damage " + std::to_string(static_cast<int>(std::floor(next)));
+}
+
+std::string InventoryController::NextArmorLine(const ArmorInfo& a) {
+    return "Next level: Health +" + Decimal2(a.AdditionHP * (1 + kGrowthPercent / 100));
+}
+
+void InventoryController::RefreshDamage(Variant) {
+    const int gun = DataGame::GunIdData();
+    if (!weaponInfos || !InRange(*weaponInfos, gun)) return;
+    SetText(DmgDisplay, "Attack: " + std::to_string(static_cast<int>(std::floor(ShotDamage(gun)))));
+}
+
+void InventoryController::RefreshHealth(Variant) {
     const int armor = DataGame::ArmorIdData();
     if (!gameManager || !gameManager->playerInfo || !armorInfos || !InRange(*armorInfos, armor)) return;
-    const float total = gameManager->playerInfo->playerHealth + (*armorInfos)[static_cast<size_t>(armor)].AdditionHP;
-    SetText(HPDisplay, "Hp: " + (v == Variant::SetUp ? Decimal(total) : Decimal2(total)));
+    SetText(HPDisplay, "Hp: " + Decimal2(StartHealth(armor)));
 }
 
 void InventoryController::EquipWeapon(int j, Variant v) {
@@ -348,7 +400,10 @@ void InventoryController::EquipArmor(int j) {
 }
 
 bool InventoryController::PayUpgrade() {
-    return Wallet::Spend(Currency::Coin, kUpgradePrice);
+    if (Wallet::Spend(Currency::Coin, kUpgradePrice)) return true;
+    Toast::Tell(entity(), toast_text::NotEnough("COINS"),
+                toast_text::Costs("A level-up", kUpgradePrice, Wallet::Balance(Currency::Coin)), MenuArt::CoinIcon());
+    return false;
 }
 
 void InventoryController::UpgradeWeapon(int j, Variant v) {
@@ -366,8 +421,10 @@ void InventoryController::UpgradeWeapon(int j, Variant v) {
     SetText(levelWeapon, LevelLine(w.levelGun, v == Variant::SetUp ? kSetUpGap : kCombinedGap));
     Post(EventID::UpdateCoinMinusTxt, kUpgradePrice);
     if (v == Variant::SetUp) Sound(1);
-    w.AdditionDamage = w.AdditionDamage + w.AdditionDamage * kGrowthPercent / 100;
-    SetText(dam, "Damage: " + std::to_string(static_cast<int>(std::floor(w.AdditionDamage))));
+    // The shot's damage grows by a tenth: the starter gun has no bonus, and a tenth of its bonus was nothing.
+    w.AdditionDamage = w.AdditionDamage + (w.AdditionDamage + kShotBase) * kGrowthPercent / 100;
+    SetText(dam, DamageLine(j));
+    SetText(nextLevel, NextWeaponLine(w));
     Post(EventID::SaveWeaponData);
     RefreshDamage(v);
     if (v == Variant::SetUp) Show(up1, true);
@@ -387,7 +444,8 @@ void InventoryController::UpgradeArmor(int j, Variant v) {
     Post(EventID::UpdateCoinMinusTxt, kUpgradePrice);
     if (v == Variant::SetUp) Sound(1);
     a.AdditionHP = a.AdditionHP + a.AdditionHP * kGrowthPercent / 100;
-    SetText(dam, Decimal(a.AdditionHP));
+    SetText(dam, HealthLine(a));
+    SetText(nextLevel, NextArmorLine(a));
     Post(EventID::SaveWeaponData);
     RefreshHealth(v);
     if (v == Variant::SetUp) Show(up1, true);
@@ -402,7 +460,8 @@ void InventoryController::OpenWeaponCombine(int i) {
     Show(PanelCombine, true);
     if (engine::UiImage* img = previewCombine.get()) {
         SetPicture(previewCombine, GunSprite(i + 1), true);
-        engine::TweenScale(*img->transform(), engine::Vector3(2, 2, 2), kPreviewPop);
+        const float s = FitScale(*img, 2);
+        engine::TweenScale(*img->transform(), engine::Vector3(s, s, s), kPreviewPop);
     }
     SetText(nameCombine, (*weaponInfos)[static_cast<size_t>(i + 1)].name + " - x" + std::to_string(s.shardsAmount));
     SetText(maxShardTxt, fmt::format("{}/{}", s.shardsAmount, s.maxAmount));
@@ -419,7 +478,8 @@ void InventoryController::OpenArmorCombine(int i) {
     Show(PanelCombine, true);
     if (engine::UiImage* img = previewCombine.get()) {
         SetPicture(previewCombine, ArmorSprite(i), true);
-        engine::TweenScale(*img->transform(), engine::Vector3(2, 2, 2), kPreviewPop);
+        const float s = FitScale(*img, 2);
+        engine::TweenScale(*img->transform(), engine::Vector3(s, s, s), kPreviewPop);
     }
     SetText(nameCombine, (*armorInfos)[static_cast<size_t>(i)].name + " - x" + std::to_string(s.shardsAmount));
     SetText(maxShardTxt, fmt::format("{}/{}", s.shardsAmount, s.maxAmount));
@@ -451,6 +511,8 @@ void InventoryController::Combine(int i, bool gun) {
     const bool made = held >= needed;
     if (!made) {
         engine::Debug::Log("not enough shards");
+        Toast::Tell(entity(), toast_text::NotEnough("SHARDS"),
+                    fmt::format("You have {} of the {} shards it takes", held, needed), InventoryArt::ShardStack());
     } else {
         Sound(1);
         held -= needed;  // a surplus stays on the record

@@ -39,6 +39,8 @@ public:
 
     static constexpr int kUpgradePrice = 3000;
     static constexpr float kGrowthPercent = 10;
+    // What every shot adds to the gun's bonus on a run's first map (the run controller adds the same).
+    static constexpr float kShotBase = 100;
     static constexpr const char* kEntryTemplate = "Menu/InventoryEntry";
     static constexpr const char* kShardTemplate = "Menu/InventoryShardEntry";
     // Where the sliding parts sit, shown and hidden (anchored positions, canvas units).
@@ -48,6 +50,8 @@ public:
     // The list grid.
     static constexpr int kColumns = 4;
     static constexpr engine::Vector2 kCell{196, 230};
+    // The largest picture an entry shows (before the entry's own 0.62 scale).
+    static constexpr engine::Vector2 kEntryPicture{220, 130};
 
     GameManager* gameManager = nullptr;
     MenuController* menuController = nullptr;
@@ -62,6 +66,7 @@ public:
     engine::ComponentRef<engine::UiText> maxShardTxt;
     engine::ComponentRef<engine::UiText> HPDisplay, DmgDisplay;
     engine::ComponentRef<engine::UiText> levelWeapon;
+    engine::ComponentRef<engine::UiText> nextLevel;  // what the level-up buys
     engine::ComponentRef<engine::Button> equipBtn, upgradeBtn, combineBtn;
     engine::ComponentRef<engine::UiImage> MainGunImg, MainArmorImg;
     engine::ComponentRef<engine::RectTransform> contentHolder;
@@ -95,10 +100,21 @@ public:
     engine::Entity* GunShardEntry(int i) const;
     engine::Entity* ArmorShardEntry(int i) const;
 
+    // What a shot of gun j does when a run starts: the bonus plus the shot's base, raised by the
+    // character's damage upgrade, as the run computes it. The detail view and the summary both show it.
+    float ShotDamage(int j) const;
+    // The health a run starts with in armour j (the record's health raised by the health upgrade, plus
+    // the armour's bonus).
+    float StartHealth(int j) const;
+
     // Texts.
     static std::string LevelLine(int level, const char* gap);
     static std::string Decimal(float v);
     static std::string Decimal2(float v);  // rounded to 2 decimals
+    std::string DamageLine(int j) const;
+    static std::string HealthLine(const ArmorInfo& a);
+    std::string NextWeaponLine(const WeaponInfo& w) const;
+    static std::string NextArmorLine(const ArmorInfo& a);
     static constexpr const char* kSummaryGap = "     <sprite=0>Level ";
     static constexpr const char* kSetUpGap = "   <sprite=0>Level ";
     static constexpr const char* kCombinedGap = "    <sprite=0>Level ";

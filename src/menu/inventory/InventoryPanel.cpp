@@ -61,14 +61,15 @@ void BuildEntry(Entity& e, bool shards) {
     img->raycastTarget = false;
     pic->transform().SetLocalScale({0.62f, 0.62f, 1});  // native-size pictures fit the slot too
     entry->displayImg = img;
-    auto* label = TemplateLabel(e, "Name", {0, -72}, {170, 56}, 24);
+    // Name, shard stack and count all inside the slot's frame.
+    auto* label = TemplateLabel(e, "Name", {0, -68}, {160, 54}, 22);
     label->SetColor(shards ? Color(0.7f, 0.93f, 1, 1) : Color::white());
     entry->name = label;
     if (shards) {
-        auto* stack = TemplateChild(e, "Stack", {-56, -26}, {46, 46})->AddComponent<engine::UiImage>();
+        auto* stack = TemplateChild(e, "Stack", {-50, -20}, {40, 40})->AddComponent<engine::UiImage>();
         stack->SetSprite(InventoryArt::ShardStack());
         stack->raycastTarget = false;
-        auto* amount = TemplateLabel(e, "Amount", {44, -26}, {80, 40}, 28);
+        auto* amount = TemplateLabel(e, "Amount", {38, -20}, {70, 36}, 28);
         amount->alignment = engine::TextAnchor::MiddleRight;
         amount->SetColor(Color(0.45f, 0.88f, 1, 1));
         entry->shardAmountTxt = amount;
@@ -85,8 +86,8 @@ void BuildInventoryButton(MenuController* ctl, int wave) {
     e->AddComponent<ButtonAnimBigSmall>();
     const GameManager* hub = GameManager::Instance;
     const std::string gun = hub && !hub->gunSprites.empty() ? hub->gunSprites[0] : "Sprites/Gun0";
-    Picture(e, "Icon", {0, 22}, {150, 75}, InventoryArt::Gun(gun, 0));
-    Label(e, "Label", "ITEMS", {0, -52}, {190, 50}, 38, kGold);
+    Picture(e, "Icon", {0, 24}, {150, 75}, InventoryArt::Gun(gun, 0));
+    Label(e, "Label", "ITEMS", {0, -44}, {156, 44}, 34, kGold);
 }
 
 void BuildDetail(Entity* root, MenuController* ctl, InventoryController* inv, int wave) {
@@ -115,12 +116,12 @@ void BuildDetail(Entity* root, MenuController* ctl, InventoryController* inv, in
     const float sizes[] = {64, 44, 44, 36};
     engine::UiText* texts[4];
     for (int i = 0; i < 4; ++i) {
-        texts[i] = Label(holder, names[i], "", ItemDetailEntrance::kHidden[static_cast<size_t>(i)], {560, 64},
+        texts[i] = Label(holder, names[i], "", ItemDetailEntrance::kHidden[static_cast<size_t>(i)], {560, i == 0 ? 80.0f : 64.0f},
                          sizes[i], i == 0 ? kGold : Color::white(), engine::TextAnchor::MiddleLeft);
         texts[i]->SetAlpha(0);
     }
-    texts[3]->SetText("Level up: 3000 coins");
     texts[3]->SetColor(Color(kSoft.r, kSoft.g, kSoft.b, 0));
+    inv->nextLevel = texts[3];
     detail->text1 = texts[0], detail->text2 = texts[1], detail->text3 = texts[2], detail->text4 = texts[3];
     detail->text1Rect = texts[0]->entity()->GetComponent<engine::RectTransform>();
     detail->text2Rect = texts[1]->entity()->GetComponent<engine::RectTransform>();
@@ -130,13 +131,22 @@ void BuildDetail(Entity* root, MenuController* ctl, InventoryController* inv, in
     inv->dam = texts[1];
     inv->levelWeapon = texts[2];
 
-    engine::Button* equip = PillButton(holder, "BtnEquip", "EQUIP", {150, -200}, {280, 110}, wave);
-    engine::Button* upgrade = PillButton(holder, "BtnUpgrade", "LEVEL UP", {450, -200}, {280, 110}, wave);
+    engine::Button* equip = PillButton(holder, "BtnEquip", "EQUIP", {130, -190}, {270, 130}, wave);
+    // The level-up says its price under its name.
+    engine::Button* upgrade = PillButton(holder, "BtnUpgrade", "LEVEL UP", {420, -190}, {270, 130}, wave);
+    if (auto* label = upgrade->entity()->transform().Find("Label")) {
+        auto* t = label->entity()->GetComponent<engine::UiText>();
+        t->fontSize = 40;
+        label->entity()->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, 22});
+        label->entity()->GetComponent<engine::RectTransform>()->SetSizeDelta({240, 50});
+    }
+    Label(upgrade->entity(), "Price", "<sprite=1> " + std::to_string(InventoryController::kUpgradePrice), {0, -28},
+          {240, 44}, 34, Color(0.98f, 0.85f, 0.45f, 1));
     inv->equipBtn = equip;
     inv->upgradeBtn = upgrade;
     ctl->equipBtn = equip;
     ctl->upgradeBtn = upgrade;
-    engine::Button* closeDetail = IconButton(holder, "Close", {590, 280}, {110, 110}, MenuArt::CloseButton());
+    engine::Button* closeDetail = IconButton(holder, "Close", {515, 205}, {110, 110}, MenuArt::CloseButton());
     engine::MarkBack(closeDetail->entity());
     closeDetail->onClick.AddListener([ctl] {
         ctl->CloseDetailWeapon();
@@ -155,14 +165,14 @@ void BuildCombine(Entity* root, MenuController* ctl, InventoryController* inv, i
     auto* preview = Picture(stage, "Preview", {}, {240, 120}, {});
     preview->transform()->SetLocalScale({2, 2, 2});
     inv->previewCombine = preview;
-    inv->nameCombine = Label(box, "Name", "", {230, 150}, {560, 80}, 50, kGold);
+    inv->nameCombine = Label(box, "Name", "", {180, 130}, {500, 80}, 50, kGold);
     Picture(box, "Shards", {120, 30}, {90, 90}, InventoryArt::ShardStack());
     inv->maxShardTxt = Label(box, "Count", "", {290, 30}, {260, 80}, 56, Color(0.45f, 0.88f, 1, 1),
                              engine::TextAnchor::MiddleLeft);
     engine::Button* combine = PillButton(box, "BtnCombine", "COMBINE", {230, -160}, {340, 120}, wave);
     inv->combineBtn = combine;
     ctl->combineBtn = combine;
-    engine::Button* closeCombine = IconButton(box, "Close", {520, 260}, {110, 110}, MenuArt::CloseButton());
+    engine::Button* closeCombine = IconButton(box, "Close", {450, 190}, {110, 110}, MenuArt::CloseButton());
     engine::MarkBack(closeCombine->entity());
     closeCombine->onClick.AddListener([ctl] {
         ctl->CloseCombineDetail();
@@ -202,21 +212,22 @@ InventoryController* BuildInventoryPanel(Entity* root, MenuController* ctl, int 
     Entity* holder = Element(panel, "Holder", InventoryController::kHolderHidden, {1800, 820});
     inv->HolderRect = holder->GetComponent<engine::RectTransform>();
 
-    Entity* summary = Element(holder, "Summary", {-580, -20}, {560, 760});
+    // Shorter than the holder, so the BACK button in the bottom-left corner stays clear of them.
+    Entity* summary = Element(holder, "Summary", {-580, 20}, {560, 700});
     Framed(summary, MenuArt::Panel(wave), MenuArt::kPanelBorder)->raycastTarget = false;
-    Label(summary, "Title", "CHARACTER", {0, 320}, {500, 80}, 54, kGold);
-    auto* gun = Picture(summary, "MainGun", {0, 150}, {240, 120}, {});
+    Label(summary, "Title", "CHARACTER", {0, 285}, {470, 70}, 54, kGold);
+    auto* gun = Picture(summary, "MainGun", {0, 140}, {240, 120}, {});
     gun->preserveAspect = true;
     inv->MainGunImg = gun;
     auto* armor = Picture(summary, "MainArmor", {0, -60}, {160, 160}, {});
     inv->MainArmorImg = armor;
-    inv->HPDisplay = Label(summary, "HP", "", {0, -210}, {500, 64}, 46);
-    inv->DmgDisplay = Label(summary, "Dmg", "", {0, -280}, {500, 64}, 46);
+    inv->HPDisplay = Label(summary, "HP", "", {0, -180}, {470, 64}, 46);
+    inv->DmgDisplay = Label(summary, "Dmg", "", {0, -250}, {470, 64}, 46);
 
-    Entity* list = Element(holder, "List", {300, -20}, {1100, 760});
+    Entity* list = Element(holder, "List", {300, 20}, {1100, 700});
     Framed(list, MenuArt::Panel(wave), MenuArt::kPanelBorder)->raycastTarget = false;
-    Label(list, "Title", "INVENTORY", {0, 320}, {900, 80}, 54, kGold);
-    Entity* content = Element(list, "Content", {158, -110}, {InventoryController::kCell.x * InventoryController::kColumns, 620},
+    Label(list, "Title", "INVENTORY", {0, 285}, {900, 70}, 54, kGold);
+    Entity* content = Element(list, "Content", {158, -95}, {InventoryController::kCell.x * InventoryController::kColumns, 620},
                               {0, 1}, {0, 1});
     inv->contentHolder = content->GetComponent<engine::RectTransform>();
 

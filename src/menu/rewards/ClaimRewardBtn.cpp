@@ -31,13 +31,13 @@ engine::UiText* Text(Entity* parent, const char* name, Vector2 pos, Vector2 size
 void BuildEntry(Entity& e) {
     auto* rt = e.GetComponent<engine::RectTransform>();
     if (!rt) rt = e.AddComponent<engine::RectTransform>();
-    rt->SetSizeDelta({360, 520});
+    rt->SetSizeDelta({380, 520});  // wide enough for "Clear all 31 stages of Wave 2" on two lines
     auto* card = e.AddComponent<engine::UiImage>();
     card->SetSprite(RewardArt::MissionCard());
     card->SetType(engine::UiImage::Type::Sliced);
     card->border = {RewardArt::kCardBorder, RewardArt::kCardBorder, RewardArt::kCardBorder, RewardArt::kCardBorder};
     auto* c = e.AddComponent<ClaimRewardBtn>();
-    c->descriptionReward = Text(&e, "Description", {0, 170}, {320, 140}, 34, Color::white());
+    c->descriptionReward = Text(&e, "Description", {0, 170}, {340, 110}, 32, Color::white());
     // The glow behind the reward picture, one colour per kind.
     const char* names[] = {"GlowGold", "GlowCrystal", "GlowEnergy"};
     engine::EntityRef* glows[] = {&c->particalGold, &c->particalCrystal, &c->particalEnergy};

@@ -152,7 +152,7 @@ void BuildDaily(Entity* root, Entity* mainPanel, MenuController* ctl, RewardPane
         cal->days.push_back(v);
     }
     cal->countdownText = Txt(board, "Countdown", "", {0, -120}, {900, 60}, 40, Color(0.8f, 0.9f, 1, 1));
-    Entity* claim = El(board, "BtnClaim", {0, -220}, {320, 100});
+    Entity* claim = El(board, "BtnClaim", {0, -205}, {320, 100});
     auto* claimImg = Pic(claim, RewardArt::ClaimButton(), true);
     claimImg->SetType(engine::UiImage::Type::Sliced);
     claimImg->border = {MenuArt::kPillBorder, MenuArt::kPillBorder, MenuArt::kPillBorder, MenuArt::kPillBorder};

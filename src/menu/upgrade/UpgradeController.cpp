@@ -9,6 +9,8 @@
 #include "core/GameManager.h"
 #include "core/GameStorage.h"
 #include "core/Wallet.h"
+#include "menu/MenuArt.h"
+#include "menu/Toast.h"
 #include "platform/Debug.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
@@ -143,13 +145,24 @@ void UpgradeController::WriteTileTexts() {
 // ---- the roulette ----
 
 void UpgradeController::OnUpgradeBtnPress() {
-    if (pick_.active || !Wallet::CanAfford(Currency::Coin, kCoinPrice)) return;
+    if (pick_.active) return;
+    if (!Wallet::CanAfford(Currency::Coin, kCoinPrice)) {
+        Toast::Tell(entity(), toast_text::NotEnough("COINS"),
+                    toast_text::Costs("An upgrade", kCoinPrice, Wallet::Balance(Currency::Coin)), MenuArt::CoinIcon());
+        return;
+    }
     if (audioManager) audioManager->SoundUIPlay(1);
     StartRoutine(RunPick(false));
 }
 
 void UpgradeController::OnUpgradePremiumBtnPress() {
-    if (pick_.active || !Wallet::CanAfford(Currency::Crystal, kCrystalPrice)) return;
+    if (pick_.active) return;
+    if (!Wallet::CanAfford(Currency::Crystal, kCrystalPrice)) {
+        Toast::Tell(entity(), toast_text::NotEnough("CRYSTALS"),
+                    toast_text::Costs("A premium upgrade", kCrystalPrice, Wallet::Balance(Currency::Crystal)),
+                    MenuArt::CrystalIcon());
+        return;
+    }
     StartRoutine(RunPick(true));
     if (audioManager) audioManager->SoundUIPlay(1);
 }

@@ -37,12 +37,18 @@ void BuildTile(Entity* half, UpgradeController* up, int stat, Vector2 pos) {
     up->textPercents.emplace_back(text);
 }
 
+// A price button that says what it buys on its first line and its price under it.
 void BuildPriceButton(Entity* panel, engine::ComponentRef<engine::Button>& out, const char* name, Vector2 pos,
-                      const std::string& caption, const engine::Sprite& icon, int wave) {
-    engine::Button* b = PillButton(panel, name, caption, pos, {420, 130}, wave);
-    Picture(b->entity(), "Icon", {-170, 0}, {84, 84}, icon);
-    if (auto* label = b->entity()->transform().Find("Label"))
-        if (auto* rt = label->entity()->GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition({30, 0});
+                      const std::string& buys, int price, const engine::Sprite& icon, int wave) {
+    engine::Button* b = PillButton(panel, name, std::to_string(price), pos, {460, 150}, wave);
+    Label(b->entity(), "Buys", buys, {0, 34}, {400, 44}, 30, Color(0.98f, 0.85f, 0.45f, 1));
+    Picture(b->entity(), "Icon", {-90, -22}, {64, 64}, icon);
+    if (auto* label = b->entity()->transform().Find("Label")) {
+        auto* rt = label->entity()->GetComponent<engine::RectTransform>();
+        rt->SetAnchoredPosition({30, -22});
+        rt->SetSizeDelta({180, 60});
+        label->entity()->GetComponent<engine::UiText>()->fontSize = 48;
+    }
     out = b;
 }
 
@@ -53,8 +59,8 @@ void BuildUpgradeButton(MenuController* ctl, int wave) {
     Framed(e, MenuArt::Panel(wave), MenuArt::kPanelBorder)->SetHitPadding(10);
     e->AddComponent<engine::Button>()->onClick.AddListener([ctl] { ctl->OpenUpgrade(); });
     e->AddComponent<ButtonAnimBigSmall>();
-    Picture(e, "Icon", {0, 24}, {100, 100}, UpgradeArt::Icon(4, true));
-    Label(e, "Label", "UPGRADE", {0, -52}, {190, 50}, 32, kGold);
+    Picture(e, "Icon", {0, 26}, {96, 96}, UpgradeArt::Icon(4, true));
+    Label(e, "Label", "UPGRADE", {0, -44}, {156, 44}, 28, kGold);
 }
 
 }  // namespace
@@ -91,11 +97,12 @@ UpgradeController* BuildUpgradePanel(Entity* root, MenuController* ctl, int wave
     spark->entity()->SetActive(false);
     up->upgradePartical = spark->entity()->ref();
 
-    BuildPriceButton(panel, up->btnUpgrade, "BtnUpgrade", {-260, -380},
-                     std::to_string(UpgradeController::kCoinPrice), MenuArt::CoinIcon(), wave);
+    BuildPriceButton(panel, up->btnUpgrade, "BtnUpgrade", {-270, -370}, "RANDOM STAT +1 LV",
+                     UpgradeController::kCoinPrice, MenuArt::CoinIcon(), wave);
     up->btnUpgrade->onClick.AddListener([up] { up->OnUpgradeBtnPress(); });
-    BuildPriceButton(panel, up->btnUpgradePre, "BtnUpgradePremium", {260, -380},
-                     std::to_string(UpgradeController::kCrystalPrice), MenuArt::CrystalIcon(), wave);
+    BuildPriceButton(panel, up->btnUpgradePre, "BtnUpgradePremium", {270, -370},
+                     "RANDOM STAT +" + std::to_string(UpgradeController::kPremiumLevels) + " LV",
+                     UpgradeController::kCrystalPrice, MenuArt::CrystalIcon(), wave);
     up->btnUpgradePre->onClick.AddListener([up] { up->OnUpgradePremiumBtnPress(); });
 
     engine::Button* back = PillButton(panel, "BtnBack", "BACK", UpgradeController::kBackHidden, {260, 110}, wave,

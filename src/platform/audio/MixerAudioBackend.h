@@ -9,6 +9,15 @@
 // exactly like the original from that point; this keeps position control over long music loops.
 // Positions come from the frames the mixer has actually pulled from each channel (counted in a channel
 // effect on the audio thread), not from the frame clock.
+//
+// A streamed clip (long music) is never converted whole: its voice loops a short ring of device frames
+// and Update, once a frame, renders the next stretch into the part of the ring already played, a bounded
+// amount each time. The ring holds about 0.7 s, so a frame that stalls for less than that is not heard; a
+// longer stall is heard as a gap (the channel effect silences frames not yet written) and playback
+// carries on at the right position. Resampling is the same per frame as a whole conversion, so a stream
+// plays the very samples the converted clip would. A stream whose level pass is not done yet (see
+// AudioStreamSource::Prepare) is an active voice that waits, advancing that pass a slice a frame, and
+// starts sounding once it is done.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -62,6 +71,7 @@ private:
         std::vector<uint8_t> bytes;
         Mix_Chunk* chunk = nullptr;
     };
+    struct Stream;
     struct Slot {
         VoiceId id = 0;
         AudioClipPtr clip;
@@ -73,6 +83,12 @@ private:
         bool loop = false, paused = false, oneShot = false;
         uint64_t order = 0;
         std::atomic<uint64_t> mixedFrames{0};  // written by the audio thread
+        // Streamed clips.
+        std::unique_ptr<Stream> stream;
+        bool pending = false;  // waiting for the clip's level pass; starts at pendingOffset once done
+        double pendingOffset = 0;
+        std::atomic<bool> streaming{false};  // the channel plays a stream ring (read by the audio thread)
+        std::atomic<uint64_t> written{0};    // frames of the stream ring written since its launch
     };
 
     Slot* Find(VoiceId id);
@@ -84,6 +100,11 @@ private:
     void Halt(Slot& s);
     void Release(Slot& s);
     double PositionOf(const Slot& s) const;
+    // Started and not finished: a waiting stream counts, a stream past its end (not looping) does not.
+    bool Live(const Slot& s) const;
+    void LaunchStream(Slot& s, double offset);
+    // Renders up to `most` frames of the stream into the ring's free part.
+    void FillStream(Slot& s, size_t most);
     static void CountFrames(int channel, void* stream, int len, void* udata);
 
     std::vector<Slot> slots_;

@@ -8,6 +8,8 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "platform/audio/SynthStream.h"
+
 namespace engine {
 namespace {
 
@@ -26,15 +28,7 @@ uint32_t Mix(uint32_t a, uint32_t b) {
     return h ? h : 0x6D2B79F5u;  // xorshift must not start at 0
 }
 
-struct Noise {
-    uint32_t state;
-    float Next() {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return static_cast<float>(state) * (2.0f / 4294967296.0f) - 1.0f;
-    }
-};
+using Noise = detail::SynthNoise;
 
 [[noreturn]] void Fail(std::string_view what, std::string_view name, const std::string& detail) {
     throw std::invalid_argument(fmt::format("{} '{}': {}", what, name, detail));
@@ -137,124 +131,152 @@ inline float FastSine(float p) {
     return y + 0.225f * (y * std::fabs(y) - y);
 }
 
-void Synth::RenderVoice(const Tone& tone, float startHz, float endHz, float hold, float velocity,
-                        uint32_t seed, float* out) {
+VoiceRender::VoiceRender(const Tone& tone, float startHz, float endHz, float hold, float velocity,
+                         uint32_t seed)
+    : tone_(tone), rng_{Mix(seed, 0x51ED270Bu)} {
     hold = std::max(hold, 0.0f);
-    const size_t n = VoiceFrames(tone, hold);
-    const size_t holdFrames = std::min(n, static_cast<size_t>(hold * kRate));
+    frames_ = Synth::VoiceFrames(tone, hold);
+    holdFrames_ = std::min(frames_, static_cast<size_t>(hold * kRate));
     const Envelope& env = tone.envelope;
-    const float amp = tone.gain * velocity;
+    amp_ = tone.gain * velocity;
     constexpr double invRate = 1.0 / kRate;
 
-    double freq = startHz;
-    const double glideStep =
-        (holdFrames > 0 && startHz != endHz) ? std::pow(double(endHz) / startHz, 1.0 / holdFrames) : 1.0;
-    const size_t slideFrames = tone.slideSemitones != 0.0f ? static_cast<size_t>(tone.slideTime * kRate) : 0;
-    double slide = slideFrames ? std::exp2(tone.slideSemitones / 12.0) : 1.0;
-    const double slideStep = slideFrames ? std::exp2(-tone.slideSemitones / 12.0 / slideFrames) : 1.0;
-    const bool vibrato = tone.vibratoHz > 0.0f && tone.vibratoSemitones != 0.0f;
-    const float vibratoInc = static_cast<float>(tone.vibratoHz * invRate);
-    const float vibratoDepth = tone.vibratoSemitones / 12.0f;
-    float vibratoPhase = 0.0f;
-
-    const float lpA =
-        tone.lowPassHz > 0 ? static_cast<float>(1.0 - std::exp(-kTwoPi * tone.lowPassHz * invRate)) : 1.0f;
-    const float hpA =
+    freq_ = startHz;
+    glideStep_ =
+        (holdFrames_ > 0 && startHz != endHz) ? std::pow(double(endHz) / startHz, 1.0 / holdFrames_) : 1.0;
+    slideFrames_ = tone.slideSemitones != 0.0f ? static_cast<size_t>(tone.slideTime * kRate) : 0;
+    slide_ = slideFrames_ ? std::exp2(tone.slideSemitones / 12.0) : 1.0;
+    slideStep_ = slideFrames_ ? std::exp2(-tone.slideSemitones / 12.0 / slideFrames_) : 1.0;
+    vibrato_ = tone.vibratoHz > 0.0f && tone.vibratoSemitones != 0.0f;
+    vibratoInc_ = static_cast<float>(tone.vibratoHz * invRate);
+    vibratoDepth_ = tone.vibratoSemitones / 12.0f;
+    lpA_ = tone.lowPassHz > 0 ? static_cast<float>(1.0 - std::exp(-kTwoPi * tone.lowPassHz * invRate)) : 1.0f;
+    hpA_ =
         tone.highPassHz > 0 ? static_cast<float>(1.0 - std::exp(-kTwoPi * tone.highPassHz * invRate)) : 0.0f;
-    const bool lowPass = tone.lowPassHz > 0, highPass = tone.highPassHz > 0;
-    const float noiseMix = tone.noise;
-    const float duty = tone.duty;
-    const Waveform wave = tone.wave;
+    held_ = rng_.Next();  // sample-and-hold value of the noise waveform
 
-    Noise rng{Mix(seed, 0x51ED270Bu)};
-    float held = rng.Next();  // sample-and-hold value of the noise waveform
-    double phase = 0.0;
-    float lp = 0.0f, hpLow = 0.0f;
-    size_t i = 0;
-
-    // One straight piece of the envelope: level goes from `level` by `slope` per frame up to frame `end`.
-    // The state is copied into locals so the stores to `out` cannot force it back through memory.
-    auto run = [&](size_t end, float level, float slope) {
-        double ph = phase, fr = freq, sl = slide;
-        float lpv = lp, hpv = hpLow, hold = held, vph = vibratoPhase;
-        Noise gen = rng;
-        float* __restrict dst = out;
-        const bool vib = vibrato, lowP = lowPass, highP = highPass;
-        const bool smallVib =
-            std::fabs(vibratoDepth) <= 0.25f;  // within 3 semitones the series is exact enough
-        const float vInc = vibratoInc, vDepth = vibratoDepth, a = amp, nMix = noiseMix, d = duty, la = lpA,
-                    ha = hpA;
-        const double gStep = glideStep, sStep = slideStep;
-        const size_t gEnd = holdFrames, sEnd = slideFrames;
-        const Waveform w = wave;
-        for (size_t k = i; k < end; ++k, level += slope) {
-            double f = fr * sl;
-            if (vib) {
-                const float y = vDepth * FastSine(vph) * 0.6931472f;  // 2^x = e^(x ln 2)
-                f *= smallVib ? 1.0f + y * (1.0f + y * (0.5f + y * (1.0f / 6.0f + y * (1.0f / 24.0f))))
-                              : std::exp(y);
-                vph += vInc;
-                if (vph >= 1.0f) vph -= 1.0f;
-            }
-            ph += f * invRate;
-            if (ph >= 1.0) {
-                ph -= static_cast<double>(static_cast<long>(ph));
-                hold = gen.Next();
-            }
-            const float p = static_cast<float>(ph);
-            float x;
-            switch (w) {
-                case Waveform::Sine:
-                    x = FastSine(p);
-                    break;
-                case Waveform::Square:
-                    x = p < d ? 1.0f : -1.0f;
-                    break;
-                case Waveform::Triangle:
-                    x = 1.0f - 4.0f * std::fabs(p - 0.5f);
-                    break;
-                case Waveform::Saw:
-                    x = 2.0f * p - 1.0f;
-                    break;
-                case Waveform::Noise:
-                default:
-                    x = hold;
-                    break;
-            }
-            if (nMix > 0.0f) x += (gen.Next() - x) * nMix;
-            if (lowP) {
-                lpv += la * (x - lpv);
-                x = lpv;
-            }
-            if (highP) {
-                hpv += ha * (x - hpv);
-                x -= hpv;
-            }
-            dst[k] += x * level * a;
-            if (k < gEnd) fr *= gStep;
-            if (k < sEnd)
-                sl *= sStep;
-            else
-                sl = 1.0;
-        }
-        if (end > i) i = end;
-        phase = ph, freq = fr, slide = sl;
-        lp = lpv, hpLow = hpv, held = hold, vibratoPhase = vph;
-        rng = gen;
-    };
-
+    // The envelope as straight pieces: attack, decay (skipped when it has no length), hold, release.
     const size_t attackFrames =
         std::max<size_t>(1, static_cast<size_t>(std::max(env.attack, kMinAttack) * kRate));
     const size_t decayFrames = static_cast<size_t>(env.decay * kRate);
-    const size_t attackEnd = std::min(attackFrames, holdFrames);
-    const size_t decayEnd = std::min(attackFrames + decayFrames, holdFrames);
-    run(attackEnd, 0.0f, 1.0f / attackFrames);
-    if (decayFrames > 0) run(decayEnd, 1.0f, -(1.0f - env.sustain) / decayFrames);
-    run(holdFrames, env.sustain, 0.0f);
     const float releaseFrom =
-        env.Level(static_cast<float>(holdFrames * invRate), static_cast<float>(holdFrames * invRate));
-    const size_t releaseFrames = std::max<size_t>(1, n - holdFrames);
-    run(n, releaseFrom, -releaseFrom / releaseFrames);
+        env.Level(static_cast<float>(holdFrames_ * invRate), static_cast<float>(holdFrames_ * invRate));
+    const size_t releaseFrames = std::max<size_t>(1, frames_ - holdFrames_);
+    pieceCount_ = 0;
+    pieces_[pieceCount_++] = {std::min(attackFrames, holdFrames_), 0.0f, 1.0f / attackFrames};
+    if (decayFrames > 0)
+        pieces_[pieceCount_++] = {std::min(attackFrames + decayFrames, holdFrames_), 1.0f,
+                                  -(1.0f - env.sustain) / decayFrames};
+    pieces_[pieceCount_++] = {holdFrames_, env.sustain, 0.0f};
+    pieces_[pieceCount_++] = {frames_, releaseFrom, -releaseFrom / releaseFrames};
+    level_ = pieces_[0].level;
+}
+
+void VoiceRender::Add(float* out, size_t count) {
+    const size_t target = std::min(frames_, done_ + std::min(count, frames_ - done_));
+    const size_t base = done_;
+    while (done_ < target) {
+        // A piece that ends before where the voice is has nothing left to run (a hold shorter than the
+        // attack, say): the next piece starts from its own level.
+        while (piece_ + 1 < pieceCount_ && pieces_[piece_].end <= done_) {
+            ++piece_;
+            level_ = pieces_[piece_].level;
+        }
+        const size_t end = std::min(pieces_[piece_].end, target);
+        Run(out, base, end, pieces_[piece_].slope);
+        if (end == pieces_[piece_].end && piece_ + 1 < pieceCount_) {
+            ++piece_;
+            level_ = pieces_[piece_].level;
+        }
+        if (end >= target) break;
+    }
+}
+
+void VoiceRender::Skip(size_t count) {
+    float scratch[1024];
+    while (count > 0 && done_ < frames_) {
+        const size_t n = std::min<size_t>({count, 1024, frames_ - done_});
+        std::fill_n(scratch, n, 0.0f);
+        Add(scratch, n);
+        count -= n;
+    }
+}
+
+// Frames [done_, end) of one envelope piece into out[k - base]. The state is copied into locals so the
+// stores to `out` cannot force it back through memory.
+void VoiceRender::Run(float* out, size_t base, size_t end, float slope) {
+    constexpr double invRate = 1.0 / kRate;
+    double ph = phase_, fr = freq_, sl = slide_;
+    float lpv = lp_, hpv = hpLow_, hold = held_, vph = vibratoPhase_, level = level_;
+    Noise gen = rng_;
+    float* __restrict dst = out;
+    const bool vib = vibrato_, lowP = tone_.lowPassHz > 0, highP = tone_.highPassHz > 0;
+    const bool smallVib = std::fabs(vibratoDepth_) <= 0.25f;  // within 3 semitones the series is exact enough
+    const float vInc = vibratoInc_, vDepth = vibratoDepth_, a = amp_, nMix = tone_.noise, d = tone_.duty,
+                la = lpA_, ha = hpA_;
+    const double gStep = glideStep_, sStep = slideStep_;
+    const size_t gEnd = holdFrames_, sEnd = slideFrames_;
+    const Waveform w = tone_.wave;
+    for (size_t k = done_; k < end; ++k, level += slope) {
+        double f = fr * sl;
+        if (vib) {
+            const float y = vDepth * FastSine(vph) * 0.6931472f;  // 2^x = e^(x ln 2)
+            f *= smallVib ? 1.0f + y * (1.0f + y * (0.5f + y * (1.0f / 6.0f + y * (1.0f / 24.0f))))
+                          : std::exp(y);
+            vph += vInc;
+            if (vph >= 1.0f) vph -= 1.0f;
+        }
+        ph += f * invRate;
+        if (ph >= 1.0) {
+            ph -= static_cast<double>(static_cast<long>(ph));
+            hold = gen.Next();
+        }
+        const float p = static_cast<float>(ph);
+        float x;
+        switch (w) {
+            case Waveform::Sine:
+                x = FastSine(p);
+                break;
+            case Waveform::Square:
+                x = p < d ? 1.0f : -1.0f;
+                break;
+            case Waveform::Triangle:
+                x = 1.0f - 4.0f * std::fabs(p - 0.5f);
+                break;
+            case Waveform::Saw:
+                x = 2.0f * p - 1.0f;
+                break;
+            case Waveform::Noise:
+            default:
+                x = hold;
+                break;
+        }
+        if (nMix > 0.0f) x += (gen.Next() - x) * nMix;
+        if (lowP) {
+            lpv += la * (x - lpv);
+            x = lpv;
+        }
+        if (highP) {
+            hpv += ha * (x - hpv);
+            x -= hpv;
+        }
+        dst[k - base] += x * level * a;
+        if (k < gEnd) fr *= gStep;
+        if (k < sEnd)
+            sl *= sStep;
+        else
+            sl = 1.0;
+    }
+    if (end > done_) done_ = end;
+    phase_ = ph, freq_ = fr, slide_ = sl;
+    lp_ = lpv, hpLow_ = hpv, held_ = hold, vibratoPhase_ = vph, level_ = level;
+    rng_ = gen;
+}
+
+void Synth::RenderVoice(const Tone& tone, float startHz, float endHz, float hold, float velocity,
+                        uint32_t seed, float* out) {
+    VoiceRender v(tone, startHz, endHz, hold, velocity, seed);
+    v.Add(out, v.frames());
 }
 
 void Synth::Normalise(std::vector<float>& samples, float peak) {
@@ -265,7 +287,8 @@ void Synth::Normalise(std::vector<float>& samples, float peak) {
     for (float& s : samples) s *= k;
 }
 
-AudioClipPtr Synth::Effect(const EffectRecipe& r) {
+// Throws for a bad recipe; the effect's length in frames.
+static size_t CheckEffect(const EffectRecipe& r) {
     constexpr std::string_view what = "Effect recipe";
     if (r.layers.empty()) Fail(what, r.name, "has no layers");
     if (!Finite(r.peak) || r.peak <= 0 || r.peak > 1) Fail(what, r.name, "peak must be within (0, 1]");
@@ -278,11 +301,16 @@ AudioClipPtr Synth::Effect(const EffectRecipe& r) {
             Fail(what, r.name, where + ": startHz and endHz must be > 0");
         if (!Finite(l.delay) || !Finite(l.duration) || l.delay < 0 || l.duration < 0)
             Fail(what, r.name, where + ": delay and duration must be >= 0");
-        if (l.delay + l.duration + l.tone.envelope.Tail() > kMaxSeconds)
-            Fail(what, r.name, fmt::format("{}: longer than {} s", where, kMaxSeconds));
-        total = std::max(total,
-                         static_cast<size_t>(std::lround(l.delay * kRate)) + VoiceFrames(l.tone, l.duration));
+        if (l.delay + l.duration + l.tone.envelope.Tail() > Synth::kMaxSeconds)
+            Fail(what, r.name, fmt::format("{}: longer than {} s", where, Synth::kMaxSeconds));
+        total = std::max(total, static_cast<size_t>(std::lround(l.delay * kRate)) +
+                                    Synth::VoiceFrames(l.tone, l.duration));
     }
+    return total;
+}
+
+AudioClipPtr Synth::Effect(const EffectRecipe& r) {
+    const size_t total = CheckEffect(r);
     std::vector<float> mix(total, 0.0f);
     for (size_t i = 0; i < r.layers.size(); ++i) {
         const EffectLayer& l = r.layers[i];
@@ -293,18 +321,14 @@ AudioClipPtr Synth::Effect(const EffectRecipe& r) {
     return AudioClip::FromFloat(r.name, std::move(mix), 1);
 }
 
-AudioClipPtr Synth::Music(const MusicRecipe& r) {
+static void CheckMusic(const MusicRecipe& r) {
     constexpr std::string_view what = "Music recipe";
     if (!Finite(r.bpm) || r.bpm <= 0) Fail(what, r.name, "bpm must be > 0");
     if (!Finite(r.beats) || r.beats <= 0) Fail(what, r.name, "beats must be > 0");
-    if (r.length() > kMaxSeconds)
-        Fail(what, r.name, fmt::format("{} s is longer than {} s", r.length(), kMaxSeconds));
+    if (r.length() > Synth::kMaxSeconds)
+        Fail(what, r.name, fmt::format("{} s is longer than {} s", r.length(), Synth::kMaxSeconds));
     if (!Finite(r.peak) || r.peak <= 0 || r.peak > 1) Fail(what, r.name, "peak must be within (0, 1]");
     if (r.tracks.empty()) Fail(what, r.name, "has no tracks");
-
-    const double secondsPerBeat = 60.0 / r.bpm;
-    const double framesPerBeat = secondsPerBeat * kRate;
-    const size_t total = std::max<size_t>(1, static_cast<size_t>(std::llround(r.beats * framesPerBeat)));
 
     for (size_t ti = 0; ti < r.tracks.size(); ++ti) {
         const MusicTrack& tr = r.tracks[ti];
@@ -333,6 +357,13 @@ AudioClipPtr Synth::Music(const MusicRecipe& r) {
                                  tr.patterns.size()));
         }
     }
+}
+
+AudioClipPtr Synth::Music(const MusicRecipe& r) {
+    CheckMusic(r);
+    const double secondsPerBeat = 60.0 / r.bpm;
+    const double framesPerBeat = secondsPerBeat * kRate;
+    const size_t total = std::max<size_t>(1, static_cast<size_t>(std::llround(r.beats * framesPerBeat)));
 
     // When every track repeats within a period that divides the loop (and the period is a whole number of
     // frames), render one period as a ring and tile it: the result is the same, sample for sample.
@@ -393,6 +424,124 @@ AudioClipPtr Synth::Music(const MusicRecipe& r) {
     for (size_t at = 0; at < total; at += ringFrames)
         std::copy_n(ring.begin(), std::min(ringFrames, total - at), mix.begin() + at);
     return AudioClip::FromFloat(r.name, std::move(mix), 1);
+}
+
+std::shared_ptr<const SynthPlan> Synth::PlanEffect(const EffectRecipe& r) {
+    const size_t total = CheckEffect(r);
+    auto plan = std::make_shared<SynthPlan>();
+    plan->name = r.name;
+    plan->peak = r.peak;
+    plan->ringFrames = plan->frames = total;
+    for (size_t i = 0; i < r.layers.size(); ++i) {
+        const EffectLayer& l = r.layers[i];
+        plan->tones.push_back(l.tone);
+        SynthPlan::Voice v;
+        v.tone = static_cast<uint32_t>(i);
+        v.startHz = l.startHz;
+        v.endHz = l.endHz;
+        v.hold = l.duration;
+        v.velocity = 1.0f;
+        v.seed = Mix(r.seed, static_cast<uint32_t>(i));
+        v.start = std::lround(l.delay * kRate);
+        v.frames = VoiceFrames(l.tone, l.duration);
+        v.group = 0;
+        v.index = static_cast<uint32_t>(i);
+        plan->voices.push_back(v);
+    }
+    std::stable_sort(plan->voices.begin(), plan->voices.end(),
+                     [](const SynthPlan::Voice& a, const SynthPlan::Voice& b) { return a.start < b.start; });
+    return plan;
+}
+
+// The same walk over tracks and pattern slots as Music, writing down each voice instead of rendering it.
+std::shared_ptr<const SynthPlan> Synth::PlanMusic(const MusicRecipe& r) {
+    CheckMusic(r);
+    const double secondsPerBeat = 60.0 / r.bpm;
+    const double framesPerBeat = secondsPerBeat * kRate;
+    const size_t total = std::max<size_t>(1, static_cast<size_t>(std::llround(r.beats * framesPerBeat)));
+    const double ringBeats = RepeatBeats(r, framesPerBeat);
+    const size_t ringFrames =
+        ringBeats < r.beats ? static_cast<size_t>(std::llround(ringBeats * framesPerBeat)) : total;
+    const auto ring = static_cast<int64_t>(ringFrames);
+
+    auto plan = std::make_shared<SynthPlan>();
+    plan->name = r.name;
+    plan->peak = r.peak;
+    plan->ringFrames = ringFrames;
+    plan->frames = total;
+    std::vector<SynthPlan::Voice>& voices = plan->voices;
+    uint32_t group = 0;
+    for (size_t ti = 0; ti < r.tracks.size(); ++ti) {
+        const MusicTrack& tr = r.tracks[ti];
+        plan->tones.push_back(tr.tone);
+        const size_t slots = tr.order.empty() ? tr.patterns.size() : tr.order.size();
+        const double span = ringFrames == total ? r.beats : ringBeats;
+        double pos = 0.0;
+        for (size_t k = 0; pos < span; ++k) {
+            PatternSlot slot =
+                tr.order.empty() ? PatternSlot{static_cast<int>(k % slots), 0} : tr.order[k % slots];
+            const Pattern& p = tr.patterns[slot.pattern];
+            const float cut = static_cast<float>(std::min<double>(p.beats, span - pos));
+            // Where the slot's rendering lands in the ring; it wraps past the end as often as it is long.
+            const auto at =
+                static_cast<int64_t>(static_cast<size_t>(std::llround(pos * framesPerBeat)) % ringFrames);
+            int64_t copies = 1;
+            for (size_t ni = 0; ni < p.notes.size(); ++ni) {
+                const NoteEvent& n = p.notes[ni];
+                if (n.beat >= cut) continue;
+                const float hold = static_cast<float>(n.beats * secondsPerBeat);
+                const auto begin = at + std::llround(n.beat * framesPerBeat);
+                const auto frames = static_cast<int64_t>(VoiceFrames(tr.tone, hold));
+                SynthPlan::Voice v;
+                v.tone = static_cast<uint32_t>(ti);
+                v.startHz = v.endHz = NoteHz(static_cast<float>(n.note + slot.transpose));
+                v.hold = hold;
+                v.velocity = n.velocity;
+                v.seed = Mix(Mix(r.seed, static_cast<uint32_t>(ti)), static_cast<uint32_t>(ni));
+                v.frames = static_cast<size_t>(frames);
+                v.index = static_cast<uint32_t>(ni);
+                const int64_t first = begin / ring, last = (begin + frames - 1) / ring;
+                for (int64_t c = first; c <= last; ++c) {
+                    v.start = begin - c * ring;
+                    v.group = group + static_cast<uint32_t>(c);
+                    v.nextCopy = c < last ? static_cast<int32_t>(voices.size() + 1) : -1;
+                    voices.push_back(v);
+                }
+                copies = std::max(copies, last + 1);
+            }
+            group += static_cast<uint32_t>(copies);
+            pos += p.beats;
+        }
+    }
+    // By start; the links to next copies follow the voices to their new places.
+    std::vector<uint32_t> order(voices.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](uint32_t a, uint32_t b) { return voices[a].start < voices[b].start; });
+    std::vector<int32_t> where(voices.size());
+    for (uint32_t i = 0; i < order.size(); ++i) where[order[i]] = static_cast<int32_t>(i);
+    std::vector<SynthPlan::Voice> sorted;
+    sorted.reserve(voices.size());
+    for (uint32_t i : order) {
+        sorted.push_back(voices[i]);
+        if (sorted.back().nextCopy >= 0) sorted.back().nextCopy = where[sorted.back().nextCopy];
+    }
+    voices = std::move(sorted);
+    return plan;
+}
+
+AudioClipPtr Synth::EffectStream(const EffectRecipe& recipe) {
+    auto plan = PlanEffect(recipe);
+    const size_t frames = plan->frames;
+    return std::make_shared<AudioClip>(recipe.name, frames, 1,
+                                       std::make_shared<SynthSource>(std::move(plan)));
+}
+
+AudioClipPtr Synth::MusicStream(const MusicRecipe& recipe) {
+    auto plan = PlanMusic(recipe);
+    const size_t frames = plan->frames;
+    return std::make_shared<AudioClip>(recipe.name, frames, 1,
+                                       std::make_shared<SynthSource>(std::move(plan)));
 }
 
 float Synth::NoteHz(float note) {

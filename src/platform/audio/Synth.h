@@ -27,6 +27,8 @@
 
 namespace engine {
 
+struct SynthPlan;
+
 enum class Waveform { Sine, Square, Triangle, Saw, Noise };
 
 // Linear attack to 1, decay to the sustain level, held while the note is down, then released to 0.
@@ -120,6 +122,53 @@ struct MusicRecipe {
     float length() const { return bpm > 0.0f ? beats * 60.0f / bpm : 0.0f; }  // seconds
 };
 
+namespace detail {
+// xorshift32 in -1..1: the synth's noise.
+struct SynthNoise {
+    uint32_t state;
+    float Next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state) * (2.0f / 4294967296.0f) - 1.0f;
+    }
+};
+}  // namespace detail
+
+// One voice rendered a piece at a time: the frames come out exactly as Synth::RenderVoice makes them,
+// in order, however the calls split them. Long music is made this way as it plays.
+class VoiceRender {
+public:
+    VoiceRender(const Tone& tone, float startHz, float endHz, float hold, float velocity, uint32_t seed);
+
+    size_t frames() const { return frames_; }  // the whole voice, release included
+    size_t done() const { return done_; }
+    // Adds the next frames, at most `count` (fewer when the voice ends), into out[0 ..).
+    void Add(float* out, size_t count);
+    // Moves on `count` frames without writing them anywhere.
+    void Skip(size_t count);
+
+private:
+    struct Piece {
+        size_t end;   // frame where the piece ends
+        float level;  // envelope level at its first frame
+        float slope;  // level change per frame
+    };
+    void Run(float* out, size_t base, size_t end, float slope);
+
+    Tone tone_;
+    size_t frames_ = 0, holdFrames_ = 0, done_ = 0, slideFrames_ = 0;
+    float amp_ = 1.0f, vibratoInc_ = 0.0f, vibratoDepth_ = 0.0f, lpA_ = 1.0f, hpA_ = 0.0f;
+    double glideStep_ = 1.0, slideStep_ = 1.0;
+    bool vibrato_ = false;
+    Piece pieces_[4]{};
+    int pieceCount_ = 0, piece_ = 0;
+    // Running state.
+    double phase_ = 0.0, freq_ = 0.0, slide_ = 1.0;
+    float lp_ = 0.0f, hpLow_ = 0.0f, held_ = 0.0f, vibratoPhase_ = 0.0f, level_ = 0.0f;
+    detail::SynthNoise rng_;
+};
+
 class Synth {
 public:
     // Longest clip a recipe may ask for; a guard against a typo allocating gigabytes.
@@ -128,6 +177,13 @@ public:
     // Both throw std::invalid_argument naming the recipe and the bad field.
     static AudioClipPtr Effect(const EffectRecipe& recipe);
     static AudioClipPtr Music(const MusicRecipe& recipe);
+    // The same sound as a streamed clip: made as it is read, never held whole (see SynthStream.h).
+    // Only the recipe is laid out here; the one pass that finds the level runs when it is first needed.
+    static AudioClipPtr EffectStream(const EffectRecipe& recipe);
+    static AudioClipPtr MusicStream(const MusicRecipe& recipe);
+    // Every voice of the recipe with its place in time, nothing rendered.
+    static std::shared_ptr<const SynthPlan> PlanEffect(const EffectRecipe& recipe);
+    static std::shared_ptr<const SynthPlan> PlanMusic(const MusicRecipe& recipe);
 
     static float NoteHz(float note);
     // "A4", "c#5", "Bb3" -> MIDI number; throws std::invalid_argument.

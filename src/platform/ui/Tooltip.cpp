@@ -73,6 +73,18 @@ void Tooltip::Show(Vector2 screen) {
     UiText* texts[2] = {panel->FindChild("Left")->GetComponent<UiText>(),
                         panel->FindChild("Right")->GetComponent<UiText>()};
     const std::string* strings[2] = {&left_, &right_};
+    // The band to stay in, in the panel's parent's frame.
+    RectTransform* canvasRt = panelRt->parentRect();
+    Entity* areaEntity = area.get();
+    RectTransform* areaRt =
+        areaEntity && areaEntity->activeInHierarchy() ? areaEntity->GetComponent<RectTransform>() : nullptr;
+    Rect band;
+    if (areaRt && canvasRt) {
+        const Rect s = areaRt->screenRect();
+        const Vector2 lo = canvasRt->ScreenToLocal({s.x, s.y}), hi = canvasRt->ScreenToLocal({s.xMax(), s.yMax()});
+        band = Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    }
+    const float wrapWidth = areaRt ? std::min(maxWidth, band.width - 2 * kPadding) : maxWidth;
     Vector2 sizes[2];
     for (int i = 0; i < 2; ++i) {
         UiText* t = texts[i];
@@ -80,7 +92,7 @@ void Tooltip::Show(Vector2 screen) {
         t->fontSize = fontSize;
         t->SetColor(textColor);
         t->raycastTarget = false;
-        sizes[i] = t->PreferredSize(i == 0 ? maxWidth : 0);
+        sizes[i] = t->PreferredSize(i == 0 ? wrapWidth : 0);
         auto* rt = t->entity()->GetComponent<RectTransform>();
         // A pixel of slack so the measured line does not wrap again when drawn.
         rt->SetSizeDelta({sizes[i].x + 1, -2 * kPadding});
@@ -89,13 +101,18 @@ void Tooltip::Show(Vector2 screen) {
     float h = std::max(sizes[0].y, sizes[1].y) + 2 * kPadding;
     panelRt->SetSizeDelta({w, h});
 
-    // Beside the pointer, kept on the canvas; below the pointer when there is no room above.
-    RectTransform* canvasRt = panelRt->parentRect();
+    // Beside the pointer, kept on the canvas; below the pointer when there is no room above. In a band:
+    // at the pointer's x, in the band's middle.
     Vector2 half = canvasRt ? canvasRt->size() / 2 : Vector2{};
     Vector2 at = canvasRt ? canvasRt->ScreenToLocal(screen) : Vector2{};
     Vector2 pos = at + offset;
-    if (pos.y + h > half.y) pos.y = at.y - offset.y - h;
-    pos.x = std::clamp(pos.x, -half.x + w / 2, std::max(-half.x + w / 2, half.x - w / 2));
+    if (areaRt) {
+        pos.x = std::clamp(at.x, band.x + w / 2, std::max(band.x + w / 2, band.xMax() - w / 2));
+        pos.y = band.center().y - h / 2;
+    } else {
+        if (pos.y + h > half.y) pos.y = at.y - offset.y - h;
+        pos.x = std::clamp(pos.x, -half.x + w / 2, std::max(-half.x + w / 2, half.x - w / 2));
+    }
     pos.y = std::clamp(pos.y, -half.y, std::max(-half.y, half.y - h));
     panelRt->SetAnchoredPosition(pos);
     panel->transform().SetAsLastSibling();
@@ -117,10 +134,17 @@ void Tooltip::HideAll() {
 }
 
 void Tooltip::Update() {
+    if (waitForMove_ && Input::mousePosition() != mouseAtEnable_) waitForMove_ = false;
+    if (hoverPending_ && waitForMove_) hoverSince_ = Time::unscaledTime;
     if (hoverPending_ && Time::unscaledTime - hoverSince_ >= hoverDelay) {
         hoverPending_ = false;
         Show(Input::mousePosition());
     }
+}
+
+void Tooltip::OnEnable() {
+    waitForMove_ = true;
+    mouseAtEnable_ = Input::mousePosition();
 }
 
 void Tooltip::OnDisable() {

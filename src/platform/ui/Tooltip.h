@@ -6,12 +6,11 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Entity.h"
 #include "platform/Math.h"
 #include "platform/ui/PointerEvents.h"
 
 namespace engine {
-
-class Entity;
 
 class Tooltip final : public Component,
                       public IPointerEnterHandler,
@@ -31,6 +30,9 @@ public:
     float fontSize = 30;
     Color textColor = Color::white();
     Color panelColor{0.08f, 0.08f, 0.12f, 0.92f};
+    // When set, the hint stays inside this element's rectangle (a band its screen keeps free for it,
+    // so it never covers that screen's other parts), at the pointer's x, wrapped to the band's width.
+    EntityRef area;
 
     bool isShowing() const;
     // Shows this tooltip's text near a screen point (replacing any other open tooltip).
@@ -40,6 +42,7 @@ public:
     static void HideAll();
 
     void Update() override;
+    void OnEnable() override;
     void OnDisable() override;
     void OnPointerEnter(PointerEventData& e) override;
     void OnPointerExit(PointerEventData& e) override;
@@ -53,6 +56,9 @@ private:
     bool hoverPending_ = false;
     float hoverSince_ = 0;
     Vector2 hoverAt_;
+    // A screen that reopens under a resting mouse is not a hover: the hint waits for the mouse to move.
+    bool waitForMove_ = false;
+    Vector2 mouseAtEnable_;
     int pressPointer_ = kNoPointer;
     static constexpr int kNoPointer = -1000;
 };

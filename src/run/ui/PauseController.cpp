@@ -10,6 +10,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Tooltip.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
 #include "run/GameController.h"
 #include "run/LevelSystem.h"
 #include "run/ui/UIController.h"
@@ -37,6 +38,8 @@ void PauseController::Start() {
 void PauseController::OnEnable() {
     if (!audioManager) audioManager = AudioManager::Instance;
     if (engine::Entity* frame = PausePanelRect.get()) frame->transform().SetLocalScale({0, 0, 0});
+    // A hint left open by the last pause (or anything else) is not part of this one.
+    engine::Tooltip::HideAll();
     StartRoutine(SetUpSetting());
     SetActivePerk();
 }
@@ -45,6 +48,16 @@ void PauseController::OnDisable() {
     ScaleFrame(0);
     if (engine::Entity* e = settingsPanel.get()) e->SetActive(false);
     if (engine::Entity* e = confirmPanel.get()) e->SetActive(false);
+}
+
+void PauseController::Update() {
+    // The band's own line gives way while a description shows in it.
+    if (!tipHint) return;
+    bool showing = false;
+    for (engine::UiImage* img : perkimg)
+        if (img && img->entity()->activeSelf())
+            if (auto* tip = img->entity()->GetComponent<engine::Tooltip>(); tip && tip->isShowing()) showing = true;
+    tipHint->entity()->SetActive(!showing);
 }
 
 void PauseController::OpenSettings() {
@@ -111,6 +124,7 @@ engine::Routine PauseController::SetUpSetting() {
 void PauseController::SetActivePerk() {
     // The list is read at every opening: perks taken after the first pause must show too.
     ReadPerks();
+    if (tipHint) tipHint->SetText(idPerks.empty() ? kNoPerksText : kReadPerkText);
     // Each icon carries its own perk's text. The run record's descriptions list only the unique perks
     // while the icons include the repeatable ones, so pairing them by position would shift the texts
     // and stop at the first repeatable perk.

@@ -13,6 +13,7 @@
 
 namespace engine {
 class UiImage;
+class UiText;
 }  // namespace engine
 class AudioManager;
 class GameController;
@@ -37,6 +38,11 @@ public:
     // The settings panel and the leave question, both inside the pause and closed with it.
     engine::EntityRef settingsPanel;
     engine::EntityRef confirmPanel;
+    // The band the perks' descriptions show in, and the line it shows while none does.
+    engine::EntityRef tipArea;
+    engine::UiText* tipHint = nullptr;
+    static constexpr const char* kNoPerksText = "No perks yet";
+    static constexpr const char* kReadPerkText = "Press a perk to read what it does";
 
     void OpenSettings();
     void CloseSettings();
@@ -53,6 +59,7 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
 private:
     engine::Routine SetUpSetting();

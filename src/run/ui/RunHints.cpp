@@ -87,6 +87,12 @@ void RunHints::LateUpdate() {
         // The roll's cards fill the middle and its title the top: its hint goes to the bottom.
         if (engine::Entity* r = root.get())
             if (auto* rt = r->GetComponent<engine::RectTransform>()) {
+                // The banner takes the line's size (one line up to kMaxTextWidth, then more).
+                if (text) {
+                    const engine::Vector2 need = text->PreferredSize(kMaxTextWidth);
+                    rt->SetSizeDelta({std::max(kMinWidth, need.x + 2 * kPadX + 4),
+                                      std::max(kMinHeight, need.y + 2 * kPadY + 4)});
+                }
                 const bool low = want == Hint::Perk;
                 rt->SetAnchors({0.5f, low ? 0.0f : 1.0f}, {0.5f, low ? 0.0f : 1.0f});
                 rt->SetPivot({0.5f, low ? 0.0f : 1.0f});
@@ -117,7 +123,8 @@ RunHints* BuildRunHints(engine::Scene& scene, engine::Entity* perkCanvas) {
                      run_ui_art::kBoardBorder};
     board->raycastTarget = false;  // a hint never takes a touch meant for the fight
     engine::Entity* label = engine::CreateUiElement(banner, "Text");
-    label->GetComponent<engine::RectTransform>()->StretchToParent(30, 8, 30, 8);
+    label->GetComponent<engine::RectTransform>()->StretchToParent(RunHints::kPadX, RunHints::kPadY, RunHints::kPadX,
+                                                                  RunHints::kPadY);
     auto* t = label->AddComponent<engine::UiText>();
     t->fontSize = 44;
     t->outlineWidth = 3;

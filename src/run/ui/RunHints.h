@@ -31,6 +31,11 @@ public:
 
     static constexpr float kShowSeconds = 5;
     static constexpr float kFadeSeconds = 0.25f;
+    // The banner around its line, canvas units: the line's widest before it wraps, the banner's least
+    // width and the margins inside it.
+    static constexpr float kMaxTextWidth = 1400;
+    static constexpr float kMinWidth = 600, kMinHeight = 96;
+    static constexpr float kPadX = 40, kPadY = 12;
 
     Hint showing() const { return showing_; }
 

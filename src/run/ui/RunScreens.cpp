@@ -21,6 +21,7 @@
 #include "run/GameController.h"
 #include "run/ui/CompleteController.h"
 #include "run/ui/HudHealthBar.h"
+#include "run/ui/HudKeepOut.h"
 #include "run/ui/JoystickAxisFeed.h"
 #include "run/ui/LoseController.h"
 #include "run/ui/RunFeedback.h"
@@ -299,17 +300,22 @@ void BuildPausePanel(Entity* canvas, UIController* ui, GameController* gc) {
         UiImage* PauseController::*toggle;
         void (PauseController::*action)();
     };
+    // Music and sound side by side, one half of the board each, so the perks below get a band for their
+    // descriptions.
     const Row rows[] = {
-        {"MUSIC", 220, run_ui_art::MusicGlyph(), &PauseController::musicToggle,
+        {"MUSIC", -330, run_ui_art::MusicGlyph(), &PauseController::musicToggle,
          &PauseController::ToggleMusic},
-        {"SOUND", 95, run_ui_art::SoundGlyph(), &PauseController::soundToggle, &PauseController::ToggleSound},
+        {"SOUND", 330, run_ui_art::SoundGlyph(), &PauseController::soundToggle, &PauseController::ToggleSound},
     };
+    constexpr float kToggleRowY = 222;
     for (const Row& row : rows) {
-        Entity* g = engine::CreateUiElement(board, std::string(row.name) + "Glyph", {-360, row.y}, {90, 90});
+        const float c = row.y;  // the middle of the group: glyph, name, toggle
+        Entity* g =
+            engine::CreateUiElement(board, std::string(row.name) + "Glyph", {c - 255, kToggleRowY}, {90, 90});
         Picture(g, row.glyph)->raycastTarget = false;
-        Label(board, row.name, row.name, {-110, row.y}, {340, 100}, 56, engine::TextAnchor::MiddleLeft);
-        Entity* t =
-            engine::CreateUiElement(board, std::string(row.name) + "Toggle", {290, row.y}, {220, 110});
+        Label(board, row.name, row.name, {c - 65, kToggleRowY}, {250, 100}, 56, engine::TextAnchor::MiddleLeft);
+        Entity* t = engine::CreateUiElement(board, std::string(row.name) + "Toggle", {c + 190, kToggleRowY},
+                                            {200, 100});
         UiImage* img = Picture(t, pc->On);
         img->SetHitPadding(20);
         pc->*row.toggle = img;
@@ -317,7 +323,15 @@ void BuildPausePanel(Entity* canvas, UIController* ui, GameController* gc) {
         t->AddComponent<engine::Button>()->onClick.AddListener([pc, action] { (pc->*action)(); });
     }
 
-    Label(board, "PerksTitle", "PERKS", {0, -5}, {600, 70}, 42)->SetColor(Color(0.85f, 0.87f, 0.92f, 1));
+    Label(board, "PerksTitle", "PERKS", {0, 118}, {600, 70}, 42)->SetColor(Color(0.85f, 0.87f, 0.92f, 1));
+    // The band between the heading and the icons where a perk's description shows; until then it says how
+    // to read one.
+    Entity* band = engine::CreateUiElement(board, "PerkInfo", {0, 18}, {1280, 124});
+    UiText* bandHint = Label(band, "Hint", "", {0, 0}, {1240, 60}, 32);
+    bandHint->SetColor(Color(0.7f, 0.73f, 0.8f, 0.75f));
+    bandHint->outlineWidth = 0;
+    pc->tipArea = band->ref();
+    pc->tipHint = bandHint;
     // Two rows of nine; the empty frames show how many perks can still come.
     for (int i = 0; i < kPerkSlots; ++i) {
         const float x = -432.0f + static_cast<float>(i % 9) * 108;
@@ -329,7 +343,9 @@ void BuildPausePanel(Entity* canvas, UIController* ui, GameController* gc) {
         Entity* icon = engine::CreateUiElement(slot, "Icon", {0, 0}, {84, 84});
         auto* img = icon->AddComponent<UiImage>();
         img->preserveAspect = true;
-        icon->AddComponent<engine::Tooltip>();
+        auto* tip = icon->AddComponent<engine::Tooltip>();
+        tip->area = band->ref();
+        tip->maxWidth = 1100;  // most descriptions on one line
         icon->SetActive(false);
         pc->perkimg.push_back(img);
     }
@@ -482,12 +498,18 @@ RunScreens BuildRunScreens(engine::Scene& scene, GameController* gc) {
     out.ui->colors = run_ui_art::WaveColors();
     BuildHud(out.hudCanvas, out.ui, gc);
     BuildRunFeedback(scene, out.hudCanvas, run_ui_art::CoinIcon());
+    // What the world's markers keep clear of: the drawn parts, not the controls' wider touch areas.
+    auto* keepOut = out.hudCanvas->AddComponent<HudKeepOut>();
+    for (const char* part : {"PauseButton", "TextWave", "HealthIcon", "HealthBar", "GunFrame", "Coins", "BossBar",
+                             "Joystick/Background", "JumpBtn"})
+        if (Entity* e = out.hudCanvas->FindChild(part)) keepOut->parts.push_back(e->ref());
     // The heads-up buttons are played with the run's own keys (Escape pauses, Space jumps), not focused.
     out.hudCanvas->AddComponent<engine::NavigationHint>()->skip = true;
 
     out.perkCanvas = engine::CreateCanvas(scene, "PerkCanvas", 15)->entity();
     BuildPerkPanels(out.perkCanvas);
-    BuildRunHints(scene, out.perkCanvas);
+    RunHints* hints = BuildRunHints(scene, out.perkCanvas);
+    keepOut->parts.push_back(hints->root);  // while a hint shows
     out.panelCanvas = engine::CreateCanvas(scene, "RunPanelCanvas", 20)->entity();
     BuildCompletePanel(out.panelCanvas, out.ui, gc);
     BuildLosePanel(out.panelCanvas, out.ui, gc);

@@ -6,6 +6,7 @@
 #include "core/EventDispatcher.h"
 #include "core/GameStorage.h"
 #include "menu/MenuFixture.h"
+#include "menu/Toast.h"
 #include "menu/energy/DateTime.h"
 #include "menu/energy/SpendClockEnergy.h"
 #include "menu/energy/EnergyController.h"
@@ -145,12 +146,12 @@ TEST_F(EnergyTest, PointsDueWhileAwayAreCreditedOnePerPeriod) {
     EXPECT_FALSE(m->isRestoring);
 }
 
-TEST_F(EnergyTest, CountdownShowsTwoDigitMinutesAndBareSeconds) {
+TEST_F(EnergyTest, CountdownShowsTwoDigitMinutesAndSeconds) {
     struct Case {
         int left;
         const char* text;
     };
-    for (const Case c : {Case{245, "04:5"}, Case{30, "00:30"}, Case{600, "10:0"}, Case{59 * 60 + 59, "59:59"}}) {
+    for (const Case c : {Case{245, "04:05"}, Case{30, "00:30"}, Case{600, "10:00"}, Case{59 * 60 + 59, "59:59"}}) {
         Store(10, kNoon.AddSeconds(c.left), kNoon);
         EnergyController* m = Meter(3600);
         EXPECT_EQ(timerText->text(), std::string("Energy restoring in ") + c.text) << c.left;
@@ -261,13 +262,13 @@ TEST_F(EnergyMenuTest, PlayPaysFiveOrStaysInTheMenuSayingWhenTheNextPointComes) 
     ASSERT_NE(meter, nullptr);
     menu->LoadMainGame();
     StepFrames(1);
-    engine::Entity* notice = meter->outOfEnergyNotice.get();
-    ASSERT_NE(notice, nullptr);
-    EXPECT_TRUE(notice->activeSelf());
-    EXPECT_NE(meter->outOfEnergyText->text().find("Next point in 01:"), std::string::npos)
-        << meter->outOfEnergyText->text();
-    StepSeconds(EnergyController::kNoticeTime + 0.5f);
-    EXPECT_FALSE(notice->activeSelf());
+    Toast* toast = Toast::Of(meter->entity());
+    ASSERT_NE(toast, nullptr);
+    EXPECT_TRUE(toast->showing());
+    EXPECT_EQ(toast->title(), "NOT ENOUGH ENERGY");
+    EXPECT_EQ(toast->body(), "A run takes 5, you have 4. Next in 01:40");
+    StepSeconds(Toast::kShowTime + Toast::kFadeTime + 0.2f);
+    EXPECT_FALSE(toast->showing());
     EXPECT_EQ(runBuilt, 0);
     EXPECT_EQ(DataGame::EnergyData(), 4);
 

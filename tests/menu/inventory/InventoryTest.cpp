@@ -63,7 +63,7 @@ TEST_F(InventoryTest, FirstShowWritesTheSummaryAndListsOwnedItemsThenShardStacks
     data().shardsArmorInfos[0].shardsAmount = 9;  // cloth armour is owned: never a shard entry
     ShowPanel();
     EXPECT_EQ(Text(inv->HPDisplay), "Hp: 552.5");
-    EXPECT_EQ(Text(inv->DmgDisplay), "Attack: 52");
+    EXPECT_EQ(Text(inv->DmgDisplay), "Attack: 102") << "what a shot does: the bonus and the shot's 100";
     EXPECT_EQ(Text(inv->levelWeapon), "Level 1     <sprite=0>Level 2");
     EXPECT_EQ(EntryNames(), (std::vector<std::string>{"Goblok", "Cloth Armor", "AK Shard", "Iron Armor Shard"}));
     EXPECT_EQ(Entries()[2]->shardAmountTxt->text(), "4");
@@ -72,7 +72,7 @@ TEST_F(InventoryTest, FirstShowWritesTheSummaryAndListsOwnedItemsThenShardStacks
     EXPECT_TRUE(inv->MainArmorImg->entity()->activeSelf());
 }
 
-TEST_F(InventoryTest, LevelUpNeedsThePriceAndCompoundsTheBonus) {
+TEST_F(InventoryTest, LevelUpNeedsThePriceAndRaisesTheShotByATenth) {
     struct Case {
         int coins;
         bool paid;
@@ -98,13 +98,13 @@ TEST_F(InventoryTest, LevelUpNeedsThePriceAndCompoundsTheBonus) {
         EXPECT_EQ(data().weaponInfos[0].levelGun, c.paid ? 2 : 1);
         EXPECT_EQ(inv->up1->activeSelf(), c.paid);
         if (!c.paid) continue;
-        EXPECT_EQ(Text(inv->dam), "Damage: 11");
+        EXPECT_EQ(Text(inv->dam), "Damage: 121") << "the bonus grows by a tenth of the shot (110)";
         EXPECT_EQ(Text(inv->levelWeapon), "Level 2   <sprite=0>Level 3");
-        EXPECT_EQ(Text(inv->DmgDisplay), "Attack: 61");
+        EXPECT_EQ(Text(inv->DmgDisplay), "Attack: 121") << "the summary shows the same figure";
         DataGame::CoinData(9000);
         Press(inv->upgradeBtn);
-        EXPECT_EQ(Text(inv->dam), "Damage: 12") << "11 x 1.1 = 12.1, floored";
-        EXPECT_FLOAT_EQ(data().weaponInfos[0].AdditionDamage, 12.1f);
+        EXPECT_EQ(Text(inv->dam), "Damage: 133") << "121 x 1.1 = 133.1, floored";
+        EXPECT_FLOAT_EQ(data().weaponInfos[0].AdditionDamage, 33.1f);
         EXPECT_EQ(DataGame::CoinData(), 6000);
     }
 }
@@ -171,12 +171,12 @@ TEST_F(InventoryTest, RepeatedOpeningsOfACombinedItemLeaveOneActionPerButton) {
     silk->button->onClick.Invoke();
     EXPECT_EQ(inv->equipBtn->onClick.listenerCount(), 1);
     EXPECT_EQ(inv->upgradeBtn->onClick.listenerCount(), 1);
-    EXPECT_EQ(Text(inv->dam), "150") << "the combined variant shows the bare value";
+    EXPECT_EQ(Text(inv->dam), "Health: +150") << "both variants name the figure";
     DataGame::CoinData(10000);
     Press(inv->upgradeBtn);
     EXPECT_EQ(DataGame::CoinData(), 7000);
     EXPECT_EQ(Text(inv->levelWeapon), "Level 2    <sprite=0>Level 3");
-    EXPECT_EQ(Text(inv->dam), "165");
+    EXPECT_EQ(Text(inv->dam), "Health: +165");
     Press(inv->equipBtn);
     EXPECT_EQ(DataGame::ArmorIdData(), 1);
     EXPECT_FALSE(menu->Detail->activeSelf());
@@ -223,7 +223,27 @@ TEST_F(InventoryTest, ViewingAListedWeaponSelectsItButOnlyEquipMovesTheSummary) 
     EXPECT_EQ(hub->idGunToShow, 1);
     EXPECT_EQ(DataGame::CurrentGunTypeData(), 1);
     EXPECT_NE(inv->MainGunImg->sprite().texture, before.texture);
-    EXPECT_EQ(Text(inv->DmgDisplay), "Attack: 75");
+    EXPECT_EQ(Text(inv->DmgDisplay), "Attack: 125");
+}
+
+// The run's first map shoots the gun's bonus plus 100, raised by the damage upgrade, and starts with the
+// record's health raised by the health upgrade plus the armour's bonus: the card and the detail view show
+// those figures, the same one for the same gun.
+TEST_F(InventoryTest, TheCardAndTheDetailShowWhatTheRunWillUse) {
+    data().weaponInfos[1].isCrafted = true;  // ShotGun, bonus 25
+    hub->playerInfo->dmgPercent = 0.5f;
+    hub->playerInfo->hpPercent = 0.1f;
+    DataGame::GunIdData(1);
+    DataGame::ArmorIdData(0);  // bonus 50
+    ShowPanel();
+    EXPECT_EQ(Text(inv->DmgDisplay), "Attack: 187") << "(25 + 100) x 1.5";
+    EXPECT_EQ(Text(inv->HPDisplay), "Hp: 600") << "500 x 1.1 + 50";
+    inv->OpenWeaponDetail(1, V::SetUp);
+    EXPECT_EQ(Text(inv->dam), "Damage: 187");
+    EXPECT_EQ(Text(inv->nextLevel), "Next level: Damage 206") << "125 x 1.1 x 1.5 = 206.25";
+    inv->OpenArmorDetail(0, V::SetUp);
+    EXPECT_EQ(Text(inv->dam), "Health: +50");
+    EXPECT_EQ(Text(inv->nextLevel), "Next level: Health +55");
 }
 
 TEST_F(InventoryTest, NumbersAreWrittenInTheirShortestForm) {

@@ -1,8 +1,11 @@
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -106,4 +109,71 @@ TEST(MixerAudioTest, NoDeviceFallsBackToSilentWithOneLine) {
     channel.SetClip(Tone440(0.5f));
     channel.Play();
     EXPECT_TRUE(channel.isPlaying());
+}
+
+namespace {
+// What the device is sent, 16-bit stereo, collected on the audio thread.
+struct Capture {
+    std::mutex lock;
+    std::vector<int16_t> frames;
+    static void Hook(void* self, Uint8* stream, int len) {
+        auto* c = static_cast<Capture*>(self);
+        std::lock_guard<std::mutex> g(c->lock);
+        const auto* s = reinterpret_cast<const int16_t*>(stream);
+        c->frames.insert(c->frames.end(), s, s + len / 2);
+    }
+    size_t size() {
+        std::lock_guard<std::mutex> g(lock);
+        return frames.size() / 2;
+    }
+};
+}  // namespace
+
+// A streamed loop is an active voice at once, sounds once its level pass is done (a slice per Update),
+// and the device gets exactly the whole render's samples, round the loop point, while the game only
+// renders a stretch per frame.
+TEST(MixerAudioTest, StreamedMusicSendsItsWholeRenderToTheDevice) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    auto mixer = std::make_shared<MixerAudioBackend>();
+    ASSERT_EQ(mixer->deviceRate(), AudioClip::kSampleRate);
+    ASSERT_EQ(mixer->deviceChannels(), 2);
+    AudioSystem system(mixer);
+    const Tone lead{.wave = Waveform::Square, .envelope = {0.005f, 0.05f, 0.6f, 0.3f}, .lowPassHz = 3000};
+    const MusicRecipe r{"stream", 240, 4, {{"lead", lead, {Pattern::Steps("A4 C5 E5 - . . G5 -")}, {}}}};
+    AudioClipPtr whole = Synth::Music(r), streamed = Synth::MusicStream(r);
+
+    Capture capture;
+    Mix_SetPostMix(&Capture::Hook, &capture);
+    AudioChannel music(system);
+    music.SetClip(streamed);
+    music.SetLoop(true);
+    music.Play();
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_FALSE(streamed->source()->ready());
+    const size_t want = whole->frames() * 2 + 8192;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (capture.size() < want + 44100 && std::chrono::steady_clock::now() < until) {
+        system.Update(0.005f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    Mix_SetPostMix(nullptr, nullptr);
+    EXPECT_TRUE(streamed->source()->ready());
+    EXPECT_TRUE(music.isPlaying());
+
+    std::vector<int16_t> expected(whole->frames());
+    for (size_t i = 0; i < expected.size(); ++i)
+        expected[i] = static_cast<int16_t>(std::lrint(whole->samples()[i] * 32767.0f));
+    std::lock_guard<std::mutex> g(capture.lock);
+    const std::vector<int16_t>& got = capture.frames;
+    // The device ran silent until the voice began; line both up at the first sound.
+    size_t g0 = 0, e0 = 0;
+    while (g0 < got.size() / 2 && got[2 * g0] == 0) ++g0;
+    while (e0 < expected.size() && expected[e0] == 0) ++e0;
+    ASSERT_GE(got.size() / 2, g0 + want) << "the device did not get enough sound";
+    size_t bad = 0;
+    for (size_t i = 0; i < want && !bad; ++i) {
+        const int16_t e = expected[(e0 + i) % expected.size()];
+        if (got[2 * (g0 + i)] != e || got[2 * (g0 + i) + 1] != e) bad = i + 1;
+    }
+    EXPECT_EQ(bad, 0u) << "first differing frame " << bad - 1;
 }
