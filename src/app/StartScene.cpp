@@ -1,6 +1,9 @@
 #include "app/StartScene.h"
 
 #include "menu/DevStart.h"
+#include "menu/MenuArt.h"
+#include "run/LevelPictures.h"
+#include "run/MapController.h"
 
 #include "core/CheckNetwork.h"
 #include "core/DataAssets.h"
@@ -139,6 +142,12 @@ void BuildLoadingScreen(engine::Scene& scene) {
     loader->AddComponent<CheckNetwork>();
 }
 
+// The level pictures of the map the next run starts on, queued for painting.
+void PrepareRunPictures() {
+    level_pictures::Prepare(
+        level_pictures::LookForMap(MapController::MapName(DataGame::WaveIdData(), DataGame::LevelIdData())));
+}
+
 }  // namespace
 
 void RegisterGameScenes() {
@@ -149,6 +158,8 @@ void RegisterGameScenes() {
         [](engine::Scene& s) {
             engine::FrameCost::Scope cost(engine::Work::UiBuild);  // the menu is all panels
             BuildContent(GameScenes::MenuContent(), s);
+            // While the player looks at the menu, the frames paint the level of the coming run.
+            PrepareRunPictures();
         },
         [] {
             std::vector<std::function<void()>> steps;
@@ -173,4 +184,11 @@ void StartScene::Build(engine::Scene& scene) {
     engine::Scene::Batch batch(scene);
     SpawnSurvivors(scene);
     BuildLoadingScreen(scene);
+    // The pictures of the scene that comes next are queued now, so the frames of the loading bar paint
+    // them (a few milliseconds each) and its first frame finds them ready.
+    // (The hub reads the interrupted run at its first frame; the stored map says the same already.)
+    if (DataGame::LevelIdData() < 1)
+        MenuArt::PaintAll(DataGame::WaveIdData());
+    else
+        PrepareRunPictures();
 }

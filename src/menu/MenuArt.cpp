@@ -6,6 +6,7 @@
 
 #include "platform/Resources.h"
 #include "platform/anim/SkeletonData.h"
+#include "platform/Time.h"
 #include "platform/render/PaintedPicture.h"
 #include "platform/render/Painter.h"
 
@@ -129,6 +130,15 @@ const MenuPalette& MenuArt::Palette(int wave) {
 Sprite MenuArt::Background(int wave) {
     const MenuPalette& pal = Palette(wave);
     const std::string name = Named("Menu/Background", wave);
+    // The menu shows one wave's background at a time (2 MB each): the one before goes once another is
+    // asked for in a later frame.
+    static std::string last;
+    static int lastFrame = -1;
+    if (name != last) {
+        if (!last.empty() && lastFrame != engine::Time::frameCount) engine::Resources::Unregister<engine::Texture>(last);
+        last = name;
+    }
+    lastFrame = engine::Time::frameCount;
     return engine::PaintedPicture(name.c_str(), 960, 540, [&pal, wave](Painter& p) {
         const float w = 960, h = 540;
         p.FillRect({0, 0, w, h}, Paint::Linear({0, 0}, {0, h}, pal.skyTop, pal.skyBottom));

@@ -37,6 +37,11 @@ public:
     static void Register(const std::string& path, std::shared_ptr<T> obj) {
         objects()[{std::type_index(typeid(T)), path}] = std::move(obj);
     }
+    // Forgets the object (its last holder frees it).
+    template <typename T>
+    static void Unregister(const std::string& path) {
+        objects().erase({std::type_index(typeid(T)), path});
+    }
     template <typename T>
     static std::shared_ptr<T> Get(const std::string& path) {
         auto& m = objects();

@@ -4,6 +4,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/Resources.h"
+#include "platform/Time.h"
 #include "platform/render/PaintedPicture.h"
 #include "platform/render/Painter.h"
 
@@ -323,6 +325,25 @@ void PaintDecor(Painter& p, LevelLook look, const std::string& kind) {
     }
 }
 
+// Only the look being played keeps its pictures (a look's backdrop strips alone are 6 MB): a look
+// nobody asked for since the frame before lets its pictures go, and a later wave of it paints them
+// again. Two looks drawn in the same frames keep both.
+void Forget(LevelLook look);
+Sprite LookPicture(LevelLook look, const std::string& name, int w, int h, std::function<void(Painter&)> paint) {
+    static int64_t lastFrame[kLevelLookCount] = {-1, -1, -1, -1, -1};
+    const int i = static_cast<int>(look);
+    const int64_t frame = static_cast<int64_t>(engine::Time::frameCount);
+    if (i >= 0 && i < kLevelLookCount && lastFrame[i] != frame) {
+        lastFrame[i] = frame;
+        for (int other = 0; other < kLevelLookCount; ++other)
+            if (other != i && lastFrame[other] >= 0 && lastFrame[other] < frame - 1) {
+                Forget(static_cast<LevelLook>(other));
+                lastFrame[other] = -1;
+            }
+    }
+    return engine::PaintedPicture(name.c_str(), w, h, std::move(paint));
+}
+
 }  // namespace
 
 const LevelPalette& Palette(LevelLook look) {
@@ -382,28 +403,28 @@ LevelLook LookForMap(const std::string& mapName) {
 }
 
 Sprite Backdrop(LevelLook look, int layer) {
-    return engine::PaintedPicture(Name("Backdrop", look, layer).c_str(), kStripW, kStripH,
-                                  [&](Painter& p) { PaintBackdrop(p, look, layer); });
+    return LookPicture(look, Name("Backdrop", look, layer), kStripW, kStripH,
+                                  [look, layer](Painter& p) { PaintBackdrop(p, look, layer); });
 }
 
 Sprite GroundTile(LevelLook look) {
-    return engine::PaintedPicture(Name("Ground", look).c_str(), kTilePixels, kTilePixels,
-                                  [&](Painter& p) { PaintGroundTile(p, look); });
+    return LookPicture(look, Name("Ground", look), kTilePixels, kTilePixels,
+                                  [look](Painter& p) { PaintGroundTile(p, look); });
 }
 
 Sprite GroundCap(LevelLook look) {
-    return engine::PaintedPicture(Name("Cap", look).c_str(), kTilePixels, kTilePixels / 3,
-                                  [&](Painter& p) { PaintCap(p, look); });
+    return LookPicture(look, Name("Cap", look), kTilePixels, kTilePixels / 3,
+                                  [look](Painter& p) { PaintCap(p, look); });
 }
 
 Sprite Plank(LevelLook look) {
-    return engine::PaintedPicture(Name("Plank", look).c_str(), kTilePixels, kTilePixels / 2,
-                                  [&](Painter& p) { PaintPlank(p, look); });
+    return LookPicture(look, Name("Plank", look), kTilePixels, kTilePixels / 2,
+                                  [look](Painter& p) { PaintPlank(p, look); });
 }
 
 Sprite GateFrame(LevelLook look) {
-    return engine::PaintedPicture(Name("GateFrame", look).c_str(), 160, 240,
-                                  [&](Painter& p) { PaintGateFrame(p, look); });
+    return LookPicture(look, Name("GateFrame", look), 160, 240,
+                                  [look](Painter& p) { PaintGateFrame(p, look); });
 }
 
 const std::vector<std::string>& DecorKinds() {
@@ -420,9 +441,31 @@ bool IsDecorKind(const std::string& kind) {
 Sprite Decor(LevelLook look, const std::string& kind) {
     if (!IsDecorKind(kind)) return {};
     const std::string name = Name(("Decor/" + kind).c_str(), look);
-    Sprite s = engine::PaintedPicture(name.c_str(), 128, 128, [&](Painter& p) { PaintDecor(p, look, kind); });
+    Sprite s = LookPicture(look, name, 128, 128, [look, kind](Painter& p) { PaintDecor(p, look, kind); });
     s.pivot = {0.5f, 0};
     return s;
+}
+
+namespace {
+void Forget(LevelLook look) {
+    using engine::Resources;
+    using engine::Texture;
+    for (int layer = 0; layer < kBackdropLayers; ++layer) Resources::Unregister<Texture>(Name("Backdrop", look, layer));
+    for (const char* what : {"Ground", "Cap", "Plank", "GateFrame"}) Resources::Unregister<Texture>(Name(what, look));
+    for (const std::string& kind : DecorKinds()) Resources::Unregister<Texture>(Name(("Decor/" + kind).c_str(), look));
+}
+}  // namespace
+
+void Prepare(LevelLook look) {
+    // The look coming next is the one to keep: the others go now rather than at its first frame.
+    for (int other = 0; other < kLevelLookCount; ++other)
+        if (other != static_cast<int>(look)) Forget(static_cast<LevelLook>(other));
+    for (int layer = 0; layer < kBackdropLayers; ++layer) Backdrop(look, layer);
+    GroundTile(look);
+    GroundCap(look);
+    Plank(look);
+    GateFrame(look);
+    for (const std::string& kind : DecorKinds()) Decor(look, kind);
 }
 
 const char* AutoDecor(LevelLook look, int which) {

@@ -52,4 +52,8 @@ engine::Sprite Decor(LevelLook look, const std::string& kind);
 // A kind that suits the look, for the tufts the level scatters on its own.
 const char* AutoDecor(LevelLook look, int which);
 
+// Asks for every picture of a look, so the picture queue paints them before a run of it first draws
+// them (see engine::PictureQueue); the other looks let their pictures go.
+void Prepare(LevelLook look);
+
 }  // namespace level_pictures

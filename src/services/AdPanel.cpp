@@ -94,31 +94,33 @@ void PaintGlyph(engine::Painter& p, Glyph g, Vector2 c, float s, Color color) {
     }
 }
 
-std::shared_ptr<engine::Texture> PaintCard(const Creative& a, int index) {
+// Painted when first shown, a band at a time: a whole card's supersampled canvas would be some 15 MB.
+// The creatives are a constant table, so the painting may keep a reference to one.
+std::shared_ptr<engine::Texture> PaintCard(const Creative& ad, int index) {
     constexpr int kW = 640, kH = 360;
-    engine::Painter p(kW, kH);
-    const engine::Rect box{6, 6, kW - 12.0f, kH - 12.0f};
-    p.FillRoundedRect(box, 28, engine::Paint::Linear({0, 0}, {0, kH}, a.top, a.bottom));
-    // Soft light behind the glyph.
-    p.FillCircle(
-        {170, kH / 2.0f}, 120,
-        engine::Paint::Radial({170, kH / 2.0f}, 120, a.accent.WithAlpha(0.35f), a.accent.WithAlpha(0)));
-    p.FillCircle({170, kH / 2.0f}, 95, Color::Lerp(a.bottom, kOutline, 0.4f));
-    PaintGlyph(p, a.glyph, {170, kH / 2.0f}, 62, a.accent);
-    p.StrokeRoundedRect(box, 28, 5, a.accent.WithAlpha(0.8f));
-    p.OutlinePass(kOutline, engine::Painter::kOutlineWidth);
-    return p.ToTexture(fmt::format("AdCard{}", index));
+    return engine::Painter::Deferred(kW, kH, fmt::format("AdCard{}", index), [&a = ad](engine::Painter& p) {
+        const engine::Rect box{6, 6, kW - 12.0f, kH - 12.0f};
+        p.FillRoundedRect(box, 28, engine::Paint::Linear({0, 0}, {0, kH}, a.top, a.bottom));
+        // Soft light behind the glyph.
+        p.FillCircle(
+            {170, kH / 2.0f}, 120,
+            engine::Paint::Radial({170, kH / 2.0f}, 120, a.accent.WithAlpha(0.35f), a.accent.WithAlpha(0)));
+        p.FillCircle({170, kH / 2.0f}, 95, Color::Lerp(a.bottom, kOutline, 0.4f));
+        PaintGlyph(p, a.glyph, {170, kH / 2.0f}, 62, a.accent);
+        p.StrokeRoundedRect(box, 28, 5, a.accent.WithAlpha(0.8f));
+        p.OutlinePass(kOutline, engine::Painter::kOutlineWidth);
+    });
 }
 
-std::shared_ptr<engine::Texture> PaintStrip(const Creative& a, int index) {
+std::shared_ptr<engine::Texture> PaintStrip(const Creative& ad, int index) {
     constexpr int kW = 360, kH = 56;
-    engine::Painter p(kW, kH);
-    const engine::Rect box{2, 2, kW - 4.0f, kH - 4.0f};
-    p.FillRoundedRect(box, 10, engine::Paint::Linear({0, 0}, {0, kH}, a.top, a.bottom));
-    p.FillCircle({30, kH / 2.0f}, 20, Color::Lerp(a.bottom, kOutline, 0.4f));
-    PaintGlyph(p, a.glyph, {30, kH / 2.0f}, 13, a.accent);
-    p.StrokeRoundedRect(box, 10, 2, a.accent.WithAlpha(0.8f));
-    return p.ToTexture(fmt::format("AdStrip{}", index));
+    return engine::Painter::Deferred(kW, kH, fmt::format("AdStrip{}", index), [&a = ad](engine::Painter& p) {
+        const engine::Rect box{2, 2, kW - 4.0f, kH - 4.0f};
+        p.FillRoundedRect(box, 10, engine::Paint::Linear({0, 0}, {0, kH}, a.top, a.bottom));
+        p.FillCircle({30, kH / 2.0f}, 20, Color::Lerp(a.bottom, kOutline, 0.4f));
+        PaintGlyph(p, a.glyph, {30, kH / 2.0f}, 13, a.accent);
+        p.StrokeRoundedRect(box, 10, 2, a.accent.WithAlpha(0.8f));
+    });
 }
 
 int Wrap(int creative) {

@@ -36,13 +36,11 @@ void ImageFilters::Blur(std::vector<float>& plane, int w, int h, float radius) {
 
 void ImageFilters::DistanceTo(const std::vector<float>& plane, int w, int h, float threshold, float maxDistance,
                               std::vector<float>& out) {
-    // Outlines only need short distances, so instead of a full transform: the horizontal distance to
-    // the nearest inside pixel of every row, then for each pixel the best over the rows within reach.
+    // Outlines only need short distances, capped at R + 1: first the horizontal distance to the nearest
+    // inside pixel of every row.
     const int R = std::max(1, static_cast<int>(std::ceil(maxDistance)));
     const int far = R + 1;
     std::vector<int> hd(static_cast<size_t>(w) * h);
-    // Per row, the columns where some inside pixel is within reach: elsewhere nothing is near.
-    std::vector<int> nearLo(static_cast<size_t>(h), w), nearHi(static_cast<size_t>(h), -1);
     for (int y = 0; y < h; ++y) {
         const float* src = plane.data() + static_cast<size_t>(y) * w;
         int* row = hd.data() + static_cast<size_t>(y) * w;
@@ -55,40 +53,50 @@ void ImageFilters::DistanceTo(const std::vector<float>& plane, int w, int h, flo
         for (int x = w - 1; x >= 0; --x) {
             if (src[x] >= threshold) last = x;
             row[x] = std::min(row[x], std::min(last - x, far));
-            if (row[x] < far) {
-                nearLo[y] = x;
-                if (nearHi[y] < 0) nearHi[y] = x;
-            }
         }
     }
+    // Then down each column, the exact lower envelope of the parabolas hd(yy)^2 + (y - yy)^2 (one pass
+    // per column whatever the reach); rows farther than R give at least far^2, which is the cap anyway.
     out.resize(static_cast<size_t>(w) * h);
-    std::vector<int> best(static_cast<size_t>(w));
     const int farSq = far * far;
     const float farD = static_cast<float>(far);
-    for (int y = 0; y < h; ++y) {
-        int lo = w, hi = -1;
-        for (int dy = -R; dy <= R; ++dy) {
-            int yy = y + dy;
-            if (yy < 0 || yy >= h || nearHi[yy] < 0) continue;
-            lo = std::min(lo, nearLo[yy]);
-            hi = std::max(hi, nearHi[yy]);
+    std::vector<int> f(static_cast<size_t>(h)), v(static_cast<size_t>(h));
+    std::vector<double> z(static_cast<size_t>(h) + 1);
+    for (int x = 0; x < w; ++x) {
+        int n = 0;  // parabolas below the cap, by row
+        for (int y = 0; y < h; ++y) {
+            const int d = hd[static_cast<size_t>(y) * w + x];
+            if (d >= far) continue;
+            const int fy = d * d;
+            // Where this parabola comes under the last one kept; drop those it hides entirely.
+            double s = 0;
+            while (n > 0) {
+                const int q = v[static_cast<size_t>(n) - 1];
+                s = (static_cast<double>(fy + y * y) - static_cast<double>(f[static_cast<size_t>(n) - 1] + q * q)) /
+                    (2.0 * (y - q));
+                if (n > 1 && s <= z[static_cast<size_t>(n) - 1]) {
+                    --n;
+                    continue;
+                }
+                break;
+            }
+            v[static_cast<size_t>(n)] = y;
+            f[static_cast<size_t>(n)] = fy;
+            z[static_cast<size_t>(n)] = n == 0 ? -1e300 : s;
+            ++n;
         }
-        float* o = out.data() + static_cast<size_t>(y) * w;
-        if (hi < lo) {
-            std::fill(o, o + w, farD);
+        float* o = out.data() + x;
+        if (n == 0) {
+            for (int y = 0; y < h; ++y) o[static_cast<size_t>(y) * w] = farD;
             continue;
         }
-        std::fill(best.begin() + lo, best.begin() + hi + 1, farSq);
-        for (int dy = -R; dy <= R; ++dy) {
-            int yy = y + dy;
-            if (yy < 0 || yy >= h || nearHi[yy] < 0) continue;
-            const int* row = hd.data() + static_cast<size_t>(yy) * w;
-            const int dd = dy * dy;
-            for (int x = lo; x <= hi; ++x) best[x] = std::min(best[x], row[x] * row[x] + dd);
+        int k = 0;
+        for (int y = 0; y < h; ++y) {
+            while (k + 1 < n && z[static_cast<size_t>(k) + 1] < y) ++k;
+            const int dy = y - v[static_cast<size_t>(k)];
+            const int dd = std::min(farSq, f[static_cast<size_t>(k)] + dy * dy);
+            o[static_cast<size_t>(y) * w] = dd >= farSq ? farD : std::sqrt(static_cast<float>(dd));
         }
-        std::fill(o, o + lo, farD);
-        for (int x = lo; x <= hi; ++x) o[x] = std::sqrt(static_cast<float>(best[x]));
-        std::fill(o + hi + 1, o + w, farD);
     }
 }
 

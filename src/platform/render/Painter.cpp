@@ -89,15 +89,18 @@ std::vector<float> TakeBuffer(size_t want) {
     t_pool.erase(t_pool.begin() + static_cast<long>(best));
     return v;
 }
-// Kept buffers stay for the whole run, so only the sizes of ordinary pictures are kept (4 MB in all):
-// the odd screen-sized one (a menu background) is cheaper to allocate again than to hold for good.
+// Kept buffers stay for the whole run, so only the sizes of ordinary pictures and of the bands big
+// ones are painted in are kept (8 MB in all).
 void GiveBuffer(std::vector<float>&& v) {
-    constexpr size_t kMaxKept = 6, kMaxFloats = size_t(1) << 19, kMaxKeptFloats = size_t(1) << 20;
+    constexpr size_t kMaxKept = 6, kMaxFloats = size_t(1) << 20, kMaxKeptFloats = size_t(1) << 21;
     if (v.capacity() == 0 || v.capacity() > kMaxFloats || t_pool.size() >= kMaxKept) return;
     size_t kept = v.capacity();
     for (const std::vector<float>& b : t_pool) kept += b.capacity();
     if (kept <= kMaxKeptFloats) t_pool.push_back(std::move(v));
 }
+
+// How far a blur of this radius spreads paint (picture pixels): three box passes of the filters' r.
+float BlurReach(float radius) { return 3.0f * static_cast<float>(std::lround(radius * 0.58f)) + 2.0f; }
 }  // namespace
 
 struct Painter::Job {
@@ -114,11 +117,15 @@ struct Painter::Job {
     int maskX0, maskY0, maskW, maskH;
 };
 
-Painter::Painter(int width, int height, int supersample)
+Painter::Painter(int width, int height, int supersample) : Painter(width, height, supersample, 0, height) {}
+
+Painter::Painter(int width, int height, int supersample, int rowBegin, int rowEnd)
     : width_(std::max(width, 1)), height_(std::max(height, 1)), ss_(std::clamp(supersample, 1, 4)) {
     FrameCost::Enter(Work::Painting);  // a painter's life is its painting
+    rowBegin_ = std::clamp(rowBegin, 0, height_ - 1);
+    rows_ = std::clamp(rowEnd, rowBegin_ + 1, height_) - rowBegin_;
     W_ = width_ * ss_;
-    H_ = height_ * ss_;
+    H_ = rows_ * ss_;
     const size_t n = static_cast<size_t>(W_) * H_;
     px_ = TakeBuffer(n * 4);
     px_.assign(n * 4, 0.0f);
@@ -172,7 +179,9 @@ void Painter::Rotate(float degrees) { state_.transform = state_.transform * Matr
 void Painter::Scale(Vector2 s) { state_.transform = state_.transform * Matrix2D::Scale(s); }
 
 Matrix2D Painter::device() const {
-    return Matrix2D::Scale({static_cast<float>(ss_), static_cast<float>(ss_)}) * state_.transform;
+    const Matrix2D toSamples = Matrix2D::Scale({static_cast<float>(ss_), static_cast<float>(ss_)}) * state_.transform;
+    if (rowBegin_ == 0) return toSamples;
+    return Matrix2D::Translate({0, -static_cast<float>(rowBegin_ * ss_)}) * toSamples;
 }
 
 void Painter::FlattenPath(const Path& path) {
@@ -181,30 +190,83 @@ void Painter::FlattenPath(const Path& path) {
     path.Flatten(device(), tolerance(), flat_, contours_);
 }
 
+struct Painter::JobView {
+    Paint::Kind kind;
+    const Premul* solid;
+    const Premul* lut;
+    float gx, gy, g0;
+    const Matrix2D* inv;
+    const Vector2* centre;
+    float invRadius;
+};
+
+namespace {
+// The blend with its mode fixed, for the per-row loops below (the same arithmetic as Blend).
+template <PaintBlend M>
+inline void BlendAs(float* d, const Premul& s, float k) {
+    if constexpr (M == PaintBlend::Normal) {
+        if (k >= 1.0f && s.a >= 1.0f) {  // opaque: what was there does not show (d * 0 + s is s)
+            d[0] = s.r;
+            d[1] = s.g;
+            d[2] = s.b;
+            d[3] = s.a;
+            return;
+        }
+    }
+    Blend(d, s, k, M);
+}
+
+template <PaintBlend M>
+void CompositeSpan(const Painter::JobView& j, float* row, int y, int x0, int x1, const float* cov) {
+    const float fy = static_cast<float>(y) + 0.5f;
+    switch (j.kind) {
+        case Paint::Kind::Solid:
+            for (int x = x0; x <= x1; ++x, row += 4) {
+                const float k = cov[x - x0];
+                if (k > 0) BlendAs<M>(row, *j.solid, k);
+            }
+            break;
+        case Paint::Kind::Linear:
+            if (j.gx == 0) {  // a vertical ramp: one colour per row
+                const float t = Mathf::Clamp01(j.gy * fy + j.g0);
+                const Premul& c = j.lut[static_cast<int>(t * (kLut - 1) + 0.5f)];
+                for (int x = x0; x <= x1; ++x, row += 4) {
+                    const float k = cov[x - x0];
+                    if (k > 0) BlendAs<M>(row, c, k);
+                }
+                break;
+            }
+            for (int x = x0; x <= x1; ++x, row += 4) {
+                const float k = cov[x - x0];
+                if (k <= 0) continue;
+                const float fx = static_cast<float>(x) + 0.5f;
+                const float t = Mathf::Clamp01(j.gx * fx + j.gy * fy + j.g0);
+                BlendAs<M>(row, j.lut[static_cast<int>(t * (kLut - 1) + 0.5f)], k);
+            }
+            break;
+        case Paint::Kind::Radial:
+            for (int x = x0; x <= x1; ++x, row += 4) {
+                const float k = cov[x - x0];
+                if (k <= 0) continue;
+                const float fx = static_cast<float>(x) + 0.5f;
+                const Vector2 u = j.inv->Apply({fx, fy});
+                const float t = Mathf::Clamp01((u - *j.centre).magnitude() * j.invRadius);
+                BlendAs<M>(row, j.lut[static_cast<int>(t * (kLut - 1) + 0.5f)], k);
+            }
+            break;
+    }
+}
+}  // namespace
+
 void Painter::CompositeRow(void* ctx, int y, int x0, int x1, const float* cov) {
     Job& j = *static_cast<Job*>(ctx);
     float* row = j.p->px_.data() + (static_cast<size_t>(y) * j.p->W_ + x0) * 4;
-    const float fy = static_cast<float>(y) + 0.5f;
-    for (int x = x0; x <= x1; ++x, row += 4) {
-        float k = cov[x - x0];
-        if (k <= 0) continue;
-        const float fx = static_cast<float>(x) + 0.5f;
-        switch (j.kind) {
-            case Paint::Kind::Solid:
-                Blend(row, j.solid, k, j.blend);
-                break;
-            case Paint::Kind::Linear: {
-                float t = Mathf::Clamp01(j.gx * fx + j.gy * fy + j.g0);
-                Blend(row, j.lut[static_cast<int>(t * (kLut - 1) + 0.5f)], k, j.blend);
-                break;
-            }
-            case Paint::Kind::Radial: {
-                Vector2 u = j.inv.Apply({fx, fy});
-                float t = Mathf::Clamp01((u - j.centre).magnitude() * j.invRadius);
-                Blend(row, j.lut[static_cast<int>(t * (kLut - 1) + 0.5f)], k, j.blend);
-                break;
-            }
-        }
+    const JobView v{j.kind, &j.solid, j.lut, j.gx, j.gy, j.g0, &j.inv, &j.centre, j.invRadius};
+    switch (j.blend) {
+        case PaintBlend::Normal: CompositeSpan<PaintBlend::Normal>(v, row, y, x0, x1, cov); break;
+        case PaintBlend::Add: CompositeSpan<PaintBlend::Add>(v, row, y, x0, x1, cov); break;
+        case PaintBlend::Erase: CompositeSpan<PaintBlend::Erase>(v, row, y, x0, x1, cov); break;
+        case PaintBlend::Behind: CompositeSpan<PaintBlend::Behind>(v, row, y, x0, x1, cov); break;
     }
 }
 
@@ -453,7 +515,7 @@ void Painter::DrawImage(const Image& img, const Rect& dst, float opacity) {
 void Painter::LowAlpha(const Region& dev, Region& low, std::vector<float>& out) const {
     low = {dev.x0 / ss_, dev.y0 / ss_, (dev.x1 + ss_ - 1) / ss_, (dev.y1 + ss_ - 1) / ss_};
     low.x1 = std::min(low.x1, width_);
-    low.y1 = std::min(low.y1, height_);
+    low.y1 = std::min(low.y1, rows_);
     out.assign(static_cast<size_t>(std::max(low.w(), 0)) * std::max(low.h(), 0), 0.0f);
     const float inv = 1.0f / static_cast<float>(ss_ * ss_);
     for (int y = low.y0; y < low.y1; ++y) {
@@ -527,6 +589,7 @@ void Painter::CompositeLow(const Region& low, const std::vector<float>& mask, Ve
 }
 
 void Painter::Glow(const Path& path, Color color, float radius, float strength) {
+    reach_ += BlurReach(radius * device().meanScale() / static_cast<float>(ss_));
     FlattenPath(path);
     raster_.Clear();
     raster_.AddContours(flat_, contours_);
@@ -553,15 +616,23 @@ void Painter::Glow(const Path& path, Color color, float radius, float strength) 
     Region low{r.x0 / ss_, r.y0 / ss_, r.x1 / ss_, r.y1 / ss_};
     mask2_.assign(static_cast<size_t>(low.w()) * low.h(), 0.0f);
     const float inv = 1.0f / static_cast<float>(ss_ * ss_);
-    for (int y = 0; y < r.h(); ++y)
-        for (int x = 0; x < r.w(); ++x)
-            mask2_[static_cast<size_t>(y / ss_) * low.w() + x / ss_] += mask_[static_cast<size_t>(y) * r.w() + x] * inv;
+    // Each picture pixel sums its samples row by row, left to right.
+    for (int ly = 0; ly < low.h(); ++ly) {
+        float* dst = mask2_.data() + static_cast<size_t>(ly) * low.w();
+        for (int sy = 0; sy < ss_; ++sy) {
+            const float* src = mask_.data() + static_cast<size_t>(ly * ss_ + sy) * r.w();
+            for (int lx = 0; lx < low.w(); ++lx)
+                for (int sx = 0; sx < ss_; ++sx) dst[lx] += src[lx * ss_ + sx] * inv;
+        }
+    }
     ImageFilters::Blur(mask2_, low.w(), low.h(), blurDev / ss_);
     CompositeLow(low, mask2_, {}, color, strength, state_.blend);
 }
 
 void Painter::OutlinePass(Color color, float width) {
-    if (width <= 0 || dirty_.empty()) return;
+    if (width <= 0) return;
+    reach_ += width + 2;
+    if (dirty_.empty()) return;
     const float r = width * ss_;
     Region g = Content(static_cast<int>(std::ceil(r)) + 2);
     const int gw = g.w(), gh = g.h();
@@ -587,6 +658,7 @@ void Painter::OutlinePass(Color color, float width) {
 }
 
 void Painter::GlowPass(Color color, float radius, float strength) {
+    reach_ += BlurReach(radius);
     if (dirty_.empty()) return;
     Region low;
     LowAlpha(Content(static_cast<int>(std::ceil(radius * 2.5f * ss_)) + ss_), low, mask_);
@@ -595,6 +667,7 @@ void Painter::GlowPass(Color color, float radius, float strength) {
 }
 
 void Painter::DropShadowPass(Vector2 offset, float blur, Color color) {
+    reach_ += BlurReach(blur) + std::fabs(offset.y) + std::fabs(offset.x);
     if (dirty_.empty()) return;
     Region low;
     LowAlpha(Content(static_cast<int>(std::ceil(blur * 2.5f * ss_)) + ss_), low, mask_);
@@ -630,33 +703,33 @@ void Downsample(const float* px, int W, int width, int height, uint8_t* out) {
 }  // namespace
 
 Image Painter::ToImage() const {
-    Image img(width_, height_);
+    Image img(width_, rows_);
     uint8_t* out = img.data();
     switch (ss_) {
-        case 1: Downsample<1>(px_.data(), W_, width_, height_, out); break;
-        case 2: Downsample<2>(px_.data(), W_, width_, height_, out); break;
-        case 3: Downsample<3>(px_.data(), W_, width_, height_, out); break;
-        default: Downsample<4>(px_.data(), W_, width_, height_, out); break;
+        case 1: Downsample<1>(px_.data(), W_, width_, rows_, out); break;
+        case 2: Downsample<2>(px_.data(), W_, width_, rows_, out); break;
+        case 3: Downsample<3>(px_.data(), W_, width_, rows_, out); break;
+        default: Downsample<4>(px_.data(), W_, width_, rows_, out); break;
     }
     // Bleed colour into fully transparent pixels next to painted ones. A row of "any alpha within one
     // column" flags lets the far-away transparent pixels skip the neighbour search.
     Image src = img;
     const uint8_t* s = src.data();
-    std::vector<uint8_t> near(static_cast<size_t>(width_) * height_, 0);
-    for (int y = 0; y < height_; ++y)
+    std::vector<uint8_t> near(static_cast<size_t>(width_) * rows_, 0);
+    for (int y = 0; y < rows_; ++y)
         for (int x = 0; x < width_; ++x)
             if (s[(static_cast<size_t>(y) * width_ + x) * 4 + 3])
                 for (int nx = std::max(0, x - 1); nx <= std::min(width_ - 1, x + 1); ++nx)
                     near[static_cast<size_t>(y) * width_ + nx] = 1;
-    for (int y = 0; y < height_; ++y) {
+    for (int y = 0; y < rows_; ++y) {
         for (int x = 0; x < width_; ++x) {
             uint8_t* o = out + (static_cast<size_t>(y) * width_ + x) * 4;
             if (o[3] != 0) continue;
             bool any = near[static_cast<size_t>(y) * width_ + x] || (y > 0 && near[static_cast<size_t>(y - 1) * width_ + x]) ||
-                       (y + 1 < height_ && near[static_cast<size_t>(y + 1) * width_ + x]);
+                       (y + 1 < rows_ && near[static_cast<size_t>(y + 1) * width_ + x]);
             if (!any) continue;
             float sum[3] = {0, 0, 0}, wsum = 0;
-            for (int ny = std::max(0, y - 1); ny <= std::min(height_ - 1, y + 1); ++ny) {
+            for (int ny = std::max(0, y - 1); ny <= std::min(rows_ - 1, y + 1); ++ny) {
                 for (int nx = std::max(0, x - 1); nx <= std::min(width_ - 1, x + 1); ++nx) {
                     const uint8_t* q = s + (static_cast<size_t>(ny) * width_ + nx) * 4;
                     if (q[3] == 0) continue;
@@ -675,5 +748,96 @@ Image Painter::ToImage() const {
 }
 
 std::shared_ptr<Texture> Painter::ToTexture(std::string name) const { return Texture::Create(ToImage(), std::move(name)); }
+
+namespace {
+
+// Paints a picture a band of rows at a time. A band's painter keeps a margin of rows beyond it on each
+// side (never beyond the picture), as wide as the effects reach, so its rows come out as in the whole
+// picture; the first paint that finds its effects reaching further than its margin paints again.
+class BandedPicture : public PictureSource {
+public:
+    // Samples per band: with its margins, a band's canvas still fits the buffers painters keep (see
+    // GiveBuffer), so painting one causes no page faults, and it takes a few milliseconds at most.
+    static constexpr size_t kBandSamples = size_t(1) << 17;
+
+    BandedPicture(int width, int height, int ss, std::function<void(Painter&)> paint)
+        : width_(std::max(width, 1)), height_(std::max(height, 1)), ss_(std::clamp(ss, 1, 4)), paint_(std::move(paint)) {
+        const size_t perRow = static_cast<size_t>(width_) * static_cast<size_t>(ss_ * ss_);
+        bandRows_ = static_cast<int>(std::max<size_t>(8, kBandSamples / perRow));
+    }
+
+    bool PaintSlice(Image& into) override {
+        Measure();
+        const int y0 = next_;
+        const int y1 = std::min(height_, y0 + bandRows_);
+        for (;;) {
+            const bool whole = Whole();
+            const int b0 = whole ? 0 : std::max(0, y0 - margin_);
+            const int b1 = whole ? height_ : std::min(height_, y1 + margin_);
+            Painter p(width_, height_, ss_, b0, b1);
+            paint_(p);
+            const int need = static_cast<int>(std::ceil(p.reach()));
+            if (!whole && need > margin_) {
+                margin_ = need + 1;
+                continue;
+            }
+            const Image band = p.ToImage();
+            const int keep1 = whole ? height_ : y1;
+            const size_t rowBytes = static_cast<size_t>(width_) * 4;
+            for (int y = y0; y < keep1; ++y)
+                std::copy_n(band.data() + static_cast<size_t>(y - b0) * rowBytes, rowBytes,
+                            into.data() + static_cast<size_t>(y) * rowBytes);
+            next_ = keep1;
+            return next_ >= height_;
+        }
+    }
+
+    size_t NextSliceWork() const override {
+        if (next_ >= height_) return 0;
+        Measure();
+        const int rows = Whole() ? height_ : std::min(height_ - next_, bandRows_) + 2 * margin_;
+        return static_cast<size_t>(rows) * static_cast<size_t>(width_) * static_cast<size_t>(ss_ * ss_);
+    }
+
+private:
+    // The effects' reach does not depend on what they find: a one-row canvas tells it cheaply, so no
+    // band needs painting twice.
+    void Measure() const {
+        if (measured_) return;
+        measured_ = true;
+        Painter probe(width_, height_, ss_, 0, 1);
+        paint_(probe);
+        margin_ = std::max(margin_, static_cast<int>(std::ceil(probe.reach())) + 1);
+    }
+    // A first band whose margins would make it most of the picture is the whole picture.
+    bool Whole() const {
+        return next_ == 0 && (std::min(height_, bandRows_) + margin_ >= height_ || 2 * margin_ >= bandRows_);
+    }
+
+    int width_, height_, ss_;
+    std::function<void(Painter&)> paint_;
+    int bandRows_;
+    mutable int margin_ = 2;  // bleeding colour into clear pixels reads one pixel around
+    mutable bool measured_ = false;
+    int next_ = 0;
+};
+
+}  // namespace
+
+std::shared_ptr<Texture> Painter::Deferred(int width, int height, std::string name, std::function<void(Painter&)> paint,
+                                           int supersample) {
+    auto tex = std::make_shared<Texture>(width, height, std::move(name),
+                                         std::make_unique<BandedPicture>(width, height, supersample, std::move(paint)));
+    PictureQueue::Add(tex);
+    return tex;
+}
+
+Image Painter::PaintBanded(int width, int height, const std::function<void(Painter&)>& paint, int supersample) {
+    BandedPicture job(width, height, supersample, paint);
+    Image img(std::max(width, 1), std::max(height, 1));
+    while (!job.PaintSlice(img)) {
+    }
+    return img;
+}
 
 }  // namespace engine

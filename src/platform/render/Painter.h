@@ -5,6 +5,7 @@
 //
 // Picture coordinates are pixels of the final picture with the origin at the top-left and y down, as
 // in any image editor. Save / Restore keep the transform, opacity and blend.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,10 @@ public:
 
     // supersample: 1 to 4 samples per pixel along each axis.
     Painter(int width, int height, int supersample = 2);
+    // Only the picture rows [rowBegin, rowEnd) of a width x height picture are kept: the same shapes
+    // come out the same there as in the whole picture, for a fraction of the memory. Effects reach
+    // across rows, so a band is exact only a reach() away from its cut edges.
+    Painter(int width, int height, int supersample, int rowBegin, int rowEnd);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -60,6 +65,10 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     int supersample() const { return ss_; }
+    int rowBegin() const { return rowBegin_; }
+    int rowEnd() const { return rowBegin_ + rows_; }
+    // How far (picture pixels) the effects so far may carry a shape's paint or read other pixels.
+    float reach() const { return reach_; }
 
     void Clear(Color c = Color::clear());
 
@@ -109,9 +118,20 @@ public:
     void DropShadowPass(Vector2 offset, float blur, Color color);
 
     // The result: box-filtered down, straight alpha; fully transparent pixels take their neighbours'
-    // colour so that filtering the texture never pulls in black fringes.
+    // colour so that filtering the texture never pulls in black fringes. A band gives its rows only.
     Image ToImage() const;
     std::shared_ptr<Texture> ToTexture(std::string name = {}) const;
+
+    // A picture painted when it is first needed or by the picture queue, whichever comes first, a band
+    // of rows at a time: `paint` runs once per band (so it must hold its own copies of what it uses) and
+    // must draw the same thing every time.
+    static std::shared_ptr<Texture> Deferred(int width, int height, std::string name,
+                                             std::function<void(Painter&)> paint, int supersample = 2);
+    // The same, painted now; for pictures that are used as pixels rather than drawn.
+    static Image PaintBanded(int width, int height, const std::function<void(Painter&)>& paint, int supersample = 2);
+
+    // What a fill's row loop reads (internal).
+    struct JobView;
 
 private:
     struct State {
@@ -147,6 +167,8 @@ private:
                       float strength, PaintBlend blend);
 
     int width_, height_, ss_, W_, H_;
+    int rowBegin_ = 0, rows_ = 0;  // the picture rows kept
+    float reach_ = 0;
     std::vector<float> px_;  // W_ * H_ * 4, premultiplied
     Region dirty_;           // where anything was painted
     State state_;

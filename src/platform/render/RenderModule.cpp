@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/OffscreenRenderer.h"
 #include "platform/render/SdlRenderer.h"
+#include "platform/render/Texture.h"
 
 namespace engine {
 
@@ -87,6 +88,9 @@ void RenderModule::EndFrame() {
         pendingShot_.clear();
     }
     renderer_->EndFrame();
+    // Pictures waiting for their pixels are painted a little every frame, so that a scene's art is
+    // mostly ready before it is drawn and no frame pays for all of it.
+    PictureQueue::PaintFor(kPictureBudgetMs);
 }
 
 }  // namespace engine

@@ -2,7 +2,8 @@
 // Joins drawing to the frame. Makes the renderer the app asks for: the offscreen one when headless,
 // else a window (falling back to offscreen, with a warning, when no window can be opened). Before the
 // scenes draw it clears the view to the main camera's background; at the end of the frame it saves
-// the --screenshot picture when its frame comes and presents.
+// the --screenshot picture when its frame comes and presents, then paints waiting pictures for a few
+// milliseconds (see PictureQueue).
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +39,9 @@ public:
     static bool WindowFullscreen();
     static void SetWindowFullscreen(bool on);
     static std::function<void(bool)> onFullscreenToggled;
+
+    // Painting of waiting pictures per frame: a fraction of a 60 Hz frame.
+    static constexpr double kPictureBudgetMs = 3.0;
 
 private:
     std::unique_ptr<Renderer> renderer_;

@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+
+#include "platform/render/ImageFilters.h"
 #include "platform/render/Painter.h"
+#include "platform/render/Texture.h"
 #include "platform/render/RenderTestUtil.h"
 
 using namespace engine;
@@ -171,4 +179,145 @@ TEST(PainterTest, DrawImageComposesPictures) {
     Image img = p.ToImage();
     EXPECT_TRUE(Near(img.GetPixel(16, 16), Color(1, 0, 0, 0.5f)));
     EXPECT_FLOAT_EQ(AlphaAt(img, 2, 2), 0.0f);
+}
+
+namespace {
+// The most any channel differs (0..255) among what can be seen: every channel of a pixel that shows or
+// that filtering mixes into one that shows (its neighbours), and only the alpha of the rest.
+int MaxDifference(const Image& a, const Image& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return 256;
+    auto shows = [&](int x, int y) { return a.GetPixel(x, y).a > 0 || b.GetPixel(x, y).a > 0; };
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            bool seen = false;
+            for (int dy = -1; dy <= 1 && !seen; ++dy)
+                for (int dx = -1; dx <= 1 && !seen; ++dx) seen = shows(x + dx, y + dy);
+            const uint8_t* p = a.data() + (static_cast<size_t>(y) * a.width() + x) * 4;
+            const uint8_t* q = b.data() + (static_cast<size_t>(y) * b.width() + x) * 4;
+            for (int k = seen ? 0 : 3; k < 4; ++k) worst = std::max(worst, std::abs(int(p[k]) - int(q[k])));
+        }
+    return worst;
+}
+}  // namespace
+
+// Big pictures are painted a band of rows at a time; every kind of drawing and effect must come out as
+// in the whole picture, also where a shape or an effect crosses from one band into the next.
+TEST(PainterTest, PaintingInBandsMatchesTheWholePicture) {
+    struct Case {
+        const char* name;
+        std::function<void(Painter&)> paint;
+    };
+    const Case cases[] = {
+        {"shapes and ramps",
+         [](Painter& p) {
+             p.FillRect({0, 0, 300, 700}, Paint::Linear({0, 0}, {40, 700}, Color(0.1f, 0.2f, 0.5f), Color(0.9f, 0.5f, 0.1f)));
+             p.FillCircle({150, 350}, 260, Paint::Radial({150, 350}, 260, Color(1, 1, 0.5f, 0.4f), Color(1, 1, 1, 0)));
+             p.StrokePolyline({{10, 20}, {290, 240}, {30, 480}, {280, 690}}, 9, Color(0.2f, 0.9f, 0.3f, 0.7f));
+             p.SetBlend(PaintBlend::Erase);
+             p.FillEllipse({150, 330}, {60, 140}, Color(1, 1, 1, 0.6f), 30);
+         }},
+        {"outline, glow and shadow passes",
+         [](Painter& p) {
+             for (int i = 0; i < 7; ++i) p.FillCircle({60.0f + 30 * (i % 3), 50.0f + 95 * i}, 40, Color(0.9f, 0.3f, 0.2f));
+             p.OutlinePass();
+             p.GlowPass(Color(1, 0.8f, 0.2f, 0.6f), 10);
+             p.DropShadowPass({0, 7}, 6, Color(0, 0, 0, 0.5f));
+         }},
+        {"a glowing path and a picture",
+         [](Painter& p) {
+             Path bar;
+             bar.AddRoundedRect({60, 100, 180, 500}, 60);
+             p.Glow(bar, Color(0.3f, 0.8f, 1, 0.9f), 30);
+             Image checker(4, 4);
+             for (int y = 0; y < 4; ++y)
+                 for (int x = 0; x < 4; ++x) checker.SetPixel(x, y, (x + y) % 2 ? Color(1, 0, 0) : Color(0, 0, 1, 0.5f));
+             p.DrawImage(checker, {20, 200, 260, 300}, 0.8f);
+         }},
+    };
+    for (const Case& c : cases) {
+        Painter whole(300, 700);
+        c.paint(whole);
+        const Image expected = whole.ToImage();
+        EXPECT_LE(MaxDifference(Painter::PaintBanded(300, 700, c.paint), expected), 1) << c.name;
+    }
+}
+
+TEST(PainterTest, DeferredPicturesPaintWhenNeededOrFromTheQueue) {
+    PictureQueue::Clear();
+    int runs = 0;
+    auto paint = [&runs](Painter& p) {
+        ++runs;
+        p.FillRect({0, 0, 400, 600}, Color(0.2f, 0.6f, 0.9f));
+        p.FillCircle({200, 300}, 150, Color(1, 1, 1));
+    };
+    Painter whole(400, 600);
+    paint(whole);
+    const Image expected = whole.ToImage();
+
+    // Asked for, a picture knows its size and costs nothing until someone needs its pixels.
+    runs = 0;
+    auto drawn = Painter::Deferred(400, 600, "Test/Drawn", paint);
+    EXPECT_EQ(drawn->width(), 400);
+    EXPECT_EQ(drawn->height(), 600);
+    EXPECT_TRUE(drawn->pending());
+    EXPECT_EQ(runs, 0);
+    EXPECT_LE(MaxDifference(drawn->image(), expected), 1);  // needed now: painted in full
+    EXPECT_FALSE(drawn->pending());
+
+    // The queue paints one band per step: several steps for a big picture, and then it is done.
+    auto queued = Painter::Deferred(400, 600, "Test/Queued", paint);
+    int steps = 0;
+    while (PictureQueue::PaintOne()) ++steps;
+    EXPECT_GT(steps, 2);
+    EXPECT_FALSE(queued->pending());
+    EXPECT_LE(MaxDifference(queued->image(), expected), 1);
+    EXPECT_TRUE(PictureQueue::empty());
+
+    // However small a frame's budget, every frame gets on with it.
+    auto slow = Painter::Deferred(400, 600, "Test/Slow", paint);
+    int frames = 0;
+    while (!PictureQueue::PaintFor(0.0) && frames < 100) ++frames;
+    EXPECT_FALSE(slow->pending());
+    EXPECT_GT(frames, 2);
+
+    // A picture nobody holds any more is not painted at all.
+    runs = 0;
+    Painter::Deferred(400, 600, "Test/Dropped", paint);
+    EXPECT_TRUE(PictureQueue::empty());
+    EXPECT_FALSE(PictureQueue::PaintOne());
+    EXPECT_EQ(runs, 0);
+}
+
+// The outline's distances: exact Euclidean distances to the nearest inside pixel, capped just past the
+// reach, against a plain search over every pixel.
+TEST(PainterTest, OutlineDistancesAreExactUpToTheirCap) {
+    struct Case {
+        int w, h;
+        float density, reach;
+    };
+    const Case cases[] = {{37, 23, 0.02f, 4}, {64, 80, 0.002f, 11}, {50, 50, 0.3f, 2.5f}, {20, 31, 0.0f, 6}};
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return static_cast<float>(seed) / 4294967296.0f;
+    };
+    for (const Case& c : cases) {
+        std::vector<float> plane(static_cast<size_t>(c.w) * c.h);
+        for (float& v : plane) v = next() < c.density ? 1.0f : next() * 0.4f;
+        std::vector<float> got;
+        ImageFilters::DistanceTo(plane, c.w, c.h, 0.5f, c.reach, got);
+        const float cap = std::ceil(c.reach) + 1;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                float best = cap;
+                for (int yy = 0; yy < c.h; ++yy)
+                    for (int xx = 0; xx < c.w; ++xx)
+                        if (plane[static_cast<size_t>(yy) * c.w + xx] >= 0.5f)
+                            best = std::min(best, std::sqrt(static_cast<float>((x - xx) * (x - xx) + (y - yy) * (y - yy))));
+                ASSERT_FLOAT_EQ(got[static_cast<size_t>(y) * c.w + x], best) << c.w << "x" << c.h << " at " << x << "," << y;
+            }
+    }
 }
