@@ -12,6 +12,7 @@
 #include "core/GameManager.h"
 #include "platform/render/PaintedPicture.h"
 #include "platform/Debug.h"
+#include "platform/FrameCost.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
@@ -155,6 +156,7 @@ void RegisterGameScenes() {
     sm.Register(
         GameScenes::kMenu,
         [](engine::Scene& s) {
+            engine::FrameCost::Scope cost(engine::Work::UiBuild);  // the menu is all panels
             BuildContent(GameScenes::MenuContent(), s);
             // While the player looks at the menu, the frames paint the level of the coming run.
             PrepareRunPictures();

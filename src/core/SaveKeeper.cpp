@@ -12,9 +12,17 @@
 void SaveKeeper::CommitAll(bool backup) {
     try {
         Wallet::Commit();
-        if (backup) GameStorage::Prefs().Backup();
     } catch (const std::exception& ex) {
         engine::Debug::LogErrorf("Could not store progress: {}", ex.what());
+    }
+    if (backup) BackUpStore();
+}
+
+void SaveKeeper::BackUpStore() {
+    try {
+        GameStorage::Prefs().Backup();
+    } catch (const std::exception& ex) {
+        engine::Debug::LogErrorf("Could not back up the preference store: {}", ex.what());
     }
 }
 
@@ -25,8 +33,12 @@ void SaveKeeper::Awake() {
         app->onApplicationPause.push_back([alive](bool paused) {
             if (paused && !alive.expired()) CommitAll(false);
         });
+    // Two observers: a switch made in steps gives each its own frame, and each waits for the disk.
     engine::SceneManager::Get().sceneLoaded.push_back([alive](engine::Scene&) {
-        if (!alive.expired()) CommitAll(true);
+        if (!alive.expired()) CommitAll(false);
+    });
+    engine::SceneManager::Get().sceneLoaded.push_back([alive](engine::Scene&) {
+        if (!alive.expired()) BackUpStore();
     });
 }
 

@@ -18,6 +18,8 @@ public:
 
     // Commits the wallet and the store; with backup, also refreshes the store's backup.
     static void CommitAll(bool backup);
+    // Refreshes the store's backup (after the commit at a scene change).
+    static void BackUpStore();
 
 private:
     std::shared_ptr<int> alive_;

@@ -11,6 +11,7 @@
 #endif
 
 #include "platform/Debug.h"
+#include "platform/FrameCost.h"
 #include "platform/Random.h"
 #include "platform/Routine.h"
 #include "platform/SceneManager.h"
@@ -57,6 +58,14 @@ void App::RunScenes(void (*phase)(Scene&)) {
 
 void App::Frame(float dt) {
     SceneManager& sm = SceneManager::Get();
+    // A frame of a scene switch in steps runs its step and nothing else: no time passes, no scene runs,
+    // nothing is drawn and input waits for the next frame, so the game plays as if the switch took none.
+    // It is not counted either: frame limits and screenshot frames are the game's frames.
+    lastFrameLoading_ = sm.loading();
+    if (lastFrameLoading_) {
+        sm.RunLoadingStep();
+        return;
+    }
     dt = std::clamp(dt, 0.0f, Time::maximumDeltaTime);
     ++Time::frameCount;
     Time::unscaledDeltaTime = dt;
@@ -67,6 +76,7 @@ void App::Frame(float dt) {
 
     for (auto& m : modules_) m->BeginFrame();
     sm.AdvanceBackgroundLoads();
+    FrameCost::Enter(Work::Update);
     RunScenes([](Scene& s) { s.RunStarts(); });
 
     // Physics steps are due by scaled time: none at time scale 0.
@@ -101,10 +111,13 @@ void App::Frame(float dt) {
     RunScenes([](Scene& s) { s.RunLateServices(); });
     ++RoutineScheduler::endOfFramePass;
     RunScenes([](Scene& s) { s.routines().RunEndOfFrame(); });
+    FrameCost::Leave(Work::Update);
 
+    FrameCost::Enter(Work::Drawing);
     for (auto& m : modules_) m->PreRender();
     RunScenes([](Scene& s) { s.RunRender(); });
     for (auto& m : modules_) m->PostRender();
+    FrameCost::Leave(Work::Drawing);
 
     RunScenes([](Scene& s) {
         s.RunDelayedDestroys();
@@ -131,7 +144,8 @@ int App::Run() {
         }
         auto frameStart = clock::now();
         Frame(dt);
-        if (!options_.headless && options_.fixedDt <= 0) {
+        // A loading frame showed nothing new: the next step follows at once.
+        if (!options_.headless && options_.fixedDt <= 0 && !lastFrameLoading_) {
             if (!focused_) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(16));  // idle while in the background
             } else if (targetFrameRate_ > 0) {

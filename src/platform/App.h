@@ -90,6 +90,7 @@ private:
 #endif
 
     AppOptions options_;
+    bool lastFrameLoading_ = false;
     std::vector<std::unique_ptr<AppModule>> modules_;
     float accumulator_ = 0;
     bool quit_ = false;

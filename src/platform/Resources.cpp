@@ -11,6 +11,7 @@
 
 #include "platform/Debug.h"
 #include "platform/Entity.h"
+#include "platform/FrameCost.h"
 #include "platform/SceneManager.h"
 
 namespace engine {
@@ -123,6 +124,7 @@ void Resources::Clear() {
 Entity* Instantiate(const EntityTemplate* tpl, Vector3 position, Quaternion rotation, Transform* parent,
                     Scene* scene) {
     if (!tpl) return nullptr;
+    FrameCost::Scope cost(Work::Spawns);
     Scene& s = scene ? *scene : (parent ? *parent->entity()->scene() : ActiveScene());
     Entity* e = nullptr;
     {

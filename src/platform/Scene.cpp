@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Debug.h"
+#include "platform/FrameCost.h"
 #include "platform/Time.h"
 
 namespace engine {
@@ -140,6 +141,8 @@ void Scene::EndBatch() {
     // Activation steps may open new batches (a template made in Awake); take the list as it stands.
     std::vector<Component*> pending;
     pending.swap(batchPending_);
+    if (pending.empty()) return;
+    FrameCost::Scope cost(Work::Starts);
     for (Component* c : pending) ActivateComponent(c);
 }
 
@@ -147,6 +150,8 @@ void Scene::RunStarts() {
     // Components made during these Starts get theirs on the next pass.
     std::vector<Component*> queue;
     queue.swap(startQueue_);
+    if (queue.empty()) return;
+    FrameCost::Scope cost(Work::Starts);
     for (Component* c : queue) {
         c->startQueued_ = false;
         if (c->started_ || c->destroyed_) continue;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/Debug.h"
+#include "platform/FrameCost.h"
 
 namespace engine {
 
@@ -22,7 +23,9 @@ void SceneManager::Register(std::string name, std::function<void(Scene&)> build,
     defs_.push_back({std::move(name), std::move(build), std::move(preload)});
 }
 
-void SceneManager::ClearRegistry() { defs_.clear(); }
+void SceneManager::ClearRegistry() {
+    defs_.clear();
+}
 
 int SceneManager::BuildIndexOf(const std::string& name) const {
     for (size_t i = 0; i < defs_.size(); ++i)
@@ -86,29 +89,45 @@ Scene& SceneManager::persistentScene() {
     return *persistent_;
 }
 
+void SceneManager::EndActive() {
+    FrameCost::Scope cost(Work::SceneTeardown);
+    active_.reset();  // ends the old scene: OnDisable, OnDestroy, its routines, tweens and bus
+}
+
+void SceneManager::BuildActive(const SceneDefinition& def) {
+    active_.reset();
+    active_ = std::make_unique<Scene>(def.name, BuildIndexOf(def.name));
+    FrameCost::Scope cost(Work::SceneBuild);
+    Scene::Batch batch(*active_);
+    try {
+        if (def.build) def.build(*active_);
+    } catch (const std::exception& e) {
+        Debug::LogErrorf("Building scene '{}' failed: {}", def.name, e.what());
+    }
+}
+
+void SceneManager::AnnounceLoaded() {
+    if (!active_) return;
+    for (auto& cb : sceneLoaded) cb(*active_);
+}
+
 void SceneManager::Switch(const std::string& name) {
     const SceneDefinition* def = FindDef(name);
     if (!def) return;
-    active_.reset();  // ends the old scene: OnDisable, OnDestroy, its routines, tweens and bus
-    active_ = std::make_unique<Scene>(def->name, BuildIndexOf(def->name));
-    {
-        Scene::Batch batch(*active_);
-        try {
-            if (def->build) def->build(*active_);
-        } catch (const std::exception& e) {
-            Debug::LogErrorf("Building scene '{}' failed: {}", name, e.what());
-        }
-    }
-    for (auto& cb : sceneLoaded) cb(*active_);
+    EndActive();
+    BuildActive(*def);
+    AnnounceLoaded();
 }
 
 Scene& SceneManager::LoadImmediately(const std::string& name) {
     if (!FindDef(name)) throw std::runtime_error("scene '" + name + "' is not registered");
+    staged_.reset();
     Switch(name);
     return *active_;
 }
 
 Scene& SceneManager::CreateEmptyActive(const std::string& name) {
+    // A switch under way is left alone: this also stands in for a scene asked for while one ends.
     active_.reset();
     active_ = std::make_unique<Scene>(name, -1);
     return *active_;
@@ -123,6 +142,7 @@ void SceneManager::AdvanceBackgroundLoads() {
             if (def && def->preload) op->steps = def->preload();
         }
         if (op->stepsDone < op->steps.size()) {
+            FrameCost::Scope cost(Work::Loading);
             try {
                 op->steps[op->stepsDone]();
             } catch (const std::exception& e) {
@@ -131,11 +151,13 @@ void SceneManager::AdvanceBackgroundLoads() {
             ++op->stepsDone;
         }
         size_t total = op->steps.size();
-        op->progress_ = total == 0 ? 0.9f : 0.9f * static_cast<float>(op->stepsDone) / static_cast<float>(total);
+        op->progress_ =
+            total == 0 ? 0.9f : 0.9f * static_cast<float>(op->stepsDone) / static_cast<float>(total);
     }
 }
 
 void SceneManager::ApplyPendingSwitch() {
+    if (staged_) return;  // one switch at a time; a later request waits for this one's end
     std::string target;
     if (!pendingBlocking_.empty()) {
         target = pendingBlocking_;
@@ -154,15 +176,69 @@ void SceneManager::ApplyPendingSwitch() {
         }
     }
     if (target.empty()) return;
-    Switch(target);
-    if (finishing) {
-        finishing->progress_ = 1.0f;
-        finishing->done_ = true;
+    const SceneDefinition* def = FindDef(target);
+    if (!def) return;
+    if (!def->preload) {
+        Switch(target);
+        if (finishing) {
+            finishing->progress_ = 1.0f;
+            finishing->done_ = true;
+        }
+        std::erase_if(async_, [](const std::shared_ptr<AsyncOperation>& o) { return o->done_; });
+        return;
     }
+    auto staged = std::make_unique<StagedSwitch>();
+    staged->scene = target;
+    staged->op = finishing;
+    if (!finishing) {  // a blocking load: the preload has not run yet
+        try {
+            staged->steps = def->preload();
+        } catch (const std::exception& e) {
+            Debug::LogErrorf("Preloading scene '{}' failed: {}", target, e.what());
+        }
+    }
+    // The old scene ends and the new one is built in one step: there is always an active scene to find.
+    staged->steps.push_back([this, target] {
+        const SceneDefinition* d = FindDef(target);  // again: a preload step may have registered scenes
+        if (!d) return;
+        EndActive();
+        BuildActive(*d);
+        // Then one observer a step (those the build brought too): some wait for the disk, as the saves
+        // made at every scene change do.
+        for (size_t i = 0; staged_ && i < sceneLoaded.size(); ++i)
+            staged_->steps.push_back([this, i] {
+                if (active_ && i < sceneLoaded.size()) sceneLoaded[i](*active_);
+            });
+    });
+    staged_ = std::move(staged);
+}
+
+void SceneManager::RunLoadingStep() {
+    if (!staged_) return;
+    StagedSwitch* s = staged_.get();
+    if (s->next < s->steps.size()) {
+        FrameCost::Scope cost(Work::Loading);
+        // Taken out first: a step may add steps.
+        const std::function<void()> step = std::move(s->steps[s->next]);
+        try {
+            step();
+        } catch (const std::exception& e) {
+            Debug::LogErrorf("Loading scene '{}' failed: {}", s->scene, e.what());
+        }
+        if (staged_.get() != s) return;  // the step loaded a scene at once (LoadImmediately) instead
+        ++s->next;
+    }
+    if (s->next < s->steps.size()) return;
+    if (s->op) {
+        s->op->progress_ = 1.0f;
+        s->op->done_ = true;
+    }
+    staged_.reset();
     std::erase_if(async_, [](const std::shared_ptr<AsyncOperation>& o) { return o->done_; });
 }
 
 void SceneManager::Shutdown() {
+    staged_.reset();
     active_.reset();
     persistent_.reset();
     pendingBlocking_.clear();
@@ -198,6 +274,8 @@ void Destroy(Component* c) {
     if (c && c->scene()) c->scene()->Destroy(c);
 }
 
-void DontDestroyOnLoad(Entity* e) { SceneManager::Get().DontDestroyOnLoad(e); }
+void DontDestroyOnLoad(Entity* e) {
+    SceneManager::Get().DontDestroyOnLoad(e);
+}
 
 }  // namespace engine

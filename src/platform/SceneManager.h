@@ -1,6 +1,12 @@
 #pragma once
 // Scenes by name and build order; loading replaces the active scene at the end of the frame,
 // blocking or in the background with a progress value. Survivors live in the persistent scene.
+//
+// A scene with preload work (maps, art, music) switches in steps, one a frame, so no frame carries the
+// whole switch: its preload steps (already run during a background load), then the old scene ended and
+// the new one built, then each observer told. Frames spent on a step run nothing else (App::Frame): the
+// game's clock and frame count stand still, no scene runs and nothing is drawn, so a switch in steps plays
+// exactly as one made at once. A scene without preload work switches at the end of the frame that asked.
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,6 +71,9 @@ public:
     // Called at the end of the frame: performs a pending switch.
     void ApplyPendingSwitch();
     bool switchPending() const { return !pendingBlocking_.empty(); }
+    // A switch in steps is under way: the app runs RunLoadingStep instead of a frame.
+    bool loading() const { return staged_ != nullptr; }
+    void RunLoadingStep();
     // Ends everything (app shutdown).
     void Shutdown();
 
@@ -77,12 +86,23 @@ public:
 private:
     const SceneDefinition* FindDef(const std::string& name) const;
     void Switch(const std::string& name);
+    void EndActive();
+    void BuildActive(const SceneDefinition& def);
+    void AnnounceLoaded();
+
+    struct StagedSwitch {
+        std::string scene;
+        std::vector<std::function<void()>> steps;
+        size_t next = 0;
+        std::shared_ptr<AsyncOperation> op;  // the background load it finishes, if any
+    };
 
     std::vector<SceneDefinition> defs_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     std::string pendingBlocking_;
     std::vector<std::shared_ptr<AsyncOperation>> async_;
+    std::unique_ptr<StagedSwitch> staged_;
 };
 
 // Shorthands used across the game.

@@ -231,8 +231,10 @@ engine::Routine GameController::MapWinRoutine() {
     co_await engine::WaitSeconds(0.1f);
     auto& bus = EventDispatcher::Instance();
     bus.PostEvent(EventID::SavePlayerData);
-    bus.PostEvent(EventID::SaveWeaponData);
     bus.PostEvent(EventID::NextMap);
+    // Each save file syncs to the disk: one a frame, so no frame waits for both.
+    co_await engine::NextFrame();
+    EventDispatcher::Instance().PostEvent(EventID::SaveWeaponData);
     co_await engine::WaitSeconds(0.1f);
 }
 

@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "core/GameUtils.h"
 #include "platform/Debug.h"
+#include "platform/FrameCost.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/Transform.h"
@@ -76,7 +77,10 @@ void BuildMainGameScene(engine::Scene& scene) {
     run.customDamageHolder = engine::EntityRef(scene.CreateEntity("CustomDamageHolder"));
     EnemyTemplates::AssignRunEffects(run, ctl);
 
-    BuildRunScreens(scene, gc);
+    {
+        engine::FrameCost::Scope cost(engine::Work::UiBuild);
+        BuildRunScreens(scene, gc);
+    }
 
     // The fade covers everything, so it is the top canvas.
     engine::Canvas* fadeCanvas = engine::CreateCanvas(scene, "FadeCanvas", 100);
@@ -113,6 +117,7 @@ void BuildMainGameScene(engine::Scene& scene) {
     else
         engine::Debug::LogWarning(std::string("MainGame: no character template '") + kCharacterTemplate + "'");
 
+    engine::FrameCost::Scope cost(engine::Work::UiBuild);
     BuildExperienceBar(scene);
 }
 

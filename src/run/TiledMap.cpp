@@ -10,6 +10,7 @@
 
 #include "enemies/movement/PlatformController.h"
 #include "platform/Debug.h"
+#include "platform/FrameCost.h"
 #include "platform/Entity.h"
 #include "platform/Resources.h"
 #include "platform/Transform.h"
@@ -328,6 +329,7 @@ std::shared_ptr<TiledMap> TiledMap::Parse(const std::string& mapName, const std:
 
 const engine::EntityTemplate* TiledMap::LoadTemplate(const std::string& mapName, std::string* reason) {
     if (const engine::EntityTemplate* t = engine::Resources::FindTemplate(mapName)) return t;
+    engine::FrameCost::Scope cost(engine::Work::MapParse);
     std::string why;
     auto text = engine::Resources::LoadText(mapName, &why);
     if (!text) {
@@ -363,6 +365,7 @@ constexpr int kGateOrder = -80;
 }  // namespace
 
 void TiledMap::Build(engine::Entity& root) const {
+    engine::FrameCost::Scope cost(engine::Work::MapBuild);
     MapLayers::EnsureNames();
     auto* detail = root.AddComponent<MapDetail>();
     detail->BGMid = BGMid;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/FrameCost.h"
+
 using engine::AudioClipPtr;
 using engine::EffectLayer;
 using engine::EffectRecipe;
@@ -21,7 +23,10 @@ LazyClip::LazyClip(std::function<AudioClipPtr()> make) : state_(std::make_shared
 const AudioClipPtr& LazyClip::get() const {
     static const AudioClipPtr kNone;
     if (!state_) return kNone;
-    if (!state_->clip && state_->make) state_->clip = state_->make();
+    if (!state_->clip && state_->make) {
+        engine::FrameCost::Scope cost(engine::Work::Music);
+        state_->clip = state_->make();
+    }
     return state_->clip;
 }
 

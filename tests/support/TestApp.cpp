@@ -61,7 +61,11 @@ void AppFixture::TearDown() {
 }
 
 void AppFixture::StepFrames(int n) {
-    for (int i = 0; i < n; ++i) app_->Frame(frameDt);
+    for (int i = 0; i < n; ++i) {
+        app_->Frame(frameDt);
+        // The frames of a scene switch made in steps run no game: they are not counted.
+        while (engine::SceneManager::Get().loading()) app_->Frame(frameDt);
+    }
 }
 
 void AppFixture::StepSeconds(float seconds) {

@@ -32,7 +32,7 @@ protected:
     // Starts the app (done by SetUp with the defaults; call again to change options).
     void StartApp(engine::AppOptions options);
     engine::Scene& scene() { return engine::ActiveScene(); }
-    // Steps whole frames of frameDt.
+    // Steps whole frames of frameDt; a scene switch made in steps completes within the frame that began it.
     void StepFrames(int n);
     // Steps frames until at least this much unscaled time has passed.
     void StepSeconds(float seconds);

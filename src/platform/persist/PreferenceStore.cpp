@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/Debug.h"
+#include "platform/FrameCost.h"
 #include "platform/NumberText.h"
 #include "platform/persist/BrowserStorage.h"
 #include "platform/persist/PersistNotices.h"
@@ -495,6 +496,7 @@ void PreferenceStore::StageFile(const fs::path& path, std::string bytes) {
 
 bool PreferenceStore::Flush() {
     if (batchDepth_ > 0) return true;
+    FrameCost::Scope cost(Work::Saves);
     if (pending_.empty() && stagedFiles_.empty()) return WriteJournalFiles();
     // A memory store standing in for a file that would not open must not write its values over the
     // real ones later; it only keeps them for this session.
@@ -594,6 +596,7 @@ void PreferenceStore::RollForward() {
 }
 
 bool PreferenceStore::Backup() {
+    FrameCost::Scope cost(Work::Saves);
     if (!persistent_ || !db_) return false;
     Flush();
     const fs::path bak = BackupPath(file_);
@@ -605,6 +608,9 @@ bool PreferenceStore::Backup() {
     int rc = sqlite3_open_v2(temp.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(dst, kBusyTimeoutMs);
+        // The copy is synced once, whole, before it is put in place: its own writes need no syncs (a
+        // crash before the rename leaves only a temporary file, removed at the next backup).
+        sqlite3_exec(dst, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
         if (sqlite3_backup* b = sqlite3_backup_init(dst, "main", db_, "main")) {
             rc = sqlite3_backup_step(b, -1);
             sqlite3_backup_finish(b);

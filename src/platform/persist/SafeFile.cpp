@@ -1,5 +1,6 @@
 #include "platform/persist/SafeFile.h"
 
+#include "platform/FrameCost.h"
 #include "platform/persist/BrowserStorage.h"
 
 #include <fcntl.h>
@@ -91,6 +92,7 @@ SafeFile::ReadStatus SafeFile::ReadAll(const fs::path& path, std::string& out, s
 
 bool SafeFile::WriteAtomic(const fs::path& path, std::string_view bytes, std::string& error, unsigned mode,
                            const FaultHook& fault) {
+    FrameCost::Scope cost(Work::Saves);
     const fs::path folder = FolderOf(path);
     std::random_device rd;
     fs::path temp;

@@ -7,6 +7,7 @@
 
 #include "platform/Debug.h"
 #include "platform/Entity.h"
+#include "platform/FrameCost.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/PhysicsCallbacks.h"
@@ -155,6 +156,7 @@ int PhysicsWorld::touchingPairCount() const {
 
 void PhysicsWorld::Register(Rigidbody2D* rb) {
     if (rb->body_) return;
+    FrameCost::Scope cost(Work::PhysicsBuild);
     rb->world_ = this;
     const Transform& t = rb->entity()->transform();
     Pose pose = PoseOf(t);
@@ -282,6 +284,8 @@ Rigidbody2D* PhysicsWorld::FindRigidbodyFor(Collider2D* c) const {
 }
 
 void PhysicsWorld::BuildDirty() {
+    if (dirty_.empty()) return;
+    FrameCost::Scope cost(Work::PhysicsBuild);
     // Building may queue more (a rigidbody made on the way): walk by index.
     for (size_t i = 0; i < dirty_.size(); ++i) {
         Collider2D* c = dirty_[i];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/FrameCost.h"
 #include "platform/render/ImageFilters.h"
 
 namespace engine {
@@ -120,6 +121,7 @@ Painter::Painter(int width, int height, int supersample) : Painter(width, height
 
 Painter::Painter(int width, int height, int supersample, int rowBegin, int rowEnd)
     : width_(std::max(width, 1)), height_(std::max(height, 1)), ss_(std::clamp(supersample, 1, 4)) {
+    FrameCost::Enter(Work::Painting);  // a painter's life is its painting
     rowBegin_ = std::clamp(rowBegin, 0, height_ - 1);
     rows_ = std::clamp(rowEnd, rowBegin_ + 1, height_) - rowBegin_;
     W_ = width_ * ss_;
@@ -132,6 +134,7 @@ Painter::Painter(int width, int height, int supersample, int rowBegin, int rowEn
 }
 
 Painter::~Painter() {
+    FrameCost::Leave(Work::Painting);
     GiveBuffer(std::move(px_));
     GiveBuffer(std::move(mask_));
     GiveBuffer(std::move(mask2_));

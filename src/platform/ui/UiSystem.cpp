@@ -5,6 +5,7 @@
 
 #include "platform/Debug.h"
 #include "platform/Entity.h"
+#include "platform/FrameCost.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
@@ -79,7 +80,10 @@ void UiSystem::Collect() {
     RectTransform::TakeNewElements();
     for (Canvas* c : roots_) {
         c->PlaceOnScreen();
-        if (RectTransform* rt = c->rectTransform()) rt->LayoutDirty();
+        if (RectTransform* rt = c->rectTransform()) {
+            FrameCost::Scope cost(Work::UiLayout);
+            rt->LayoutDirty();
+        }
         Visit(c->entity(), 1.0f, true);
     }
     if (checkEveryPass && mismatches_.size() < 100) {

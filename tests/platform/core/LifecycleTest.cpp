@@ -99,8 +99,8 @@ TEST_F(LifecycleTest, DisabledComponentGetsNoUpdateButKeepsAwake) {
     EXPECT_EQ(g_log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.OnDisable"}));
     r->SetEnabled(true);
     StepFrames(1);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnEnable", "a.Start",
-                                               "a.Update"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnEnable",
+                                               "a.Start", "a.Update"}));
 }
 
 TEST_F(LifecycleTest, TemplateBuildsWholeEntityBeforeAwake) {
@@ -237,4 +237,76 @@ TEST_F(LifecycleTest, ChildOfSurvivorMovedDuringABuildUpdatesInThePersistentScen
     sm.LoadScene("Next");
     StepFrames(2);
     EXPECT_EQ(counter->updates, 4) << "updated once a frame, before and after the scene change";
+}
+
+namespace {
+// Leaves something behind as its scene ends: it lands in whatever scene is active then.
+class Litter : public Component {
+public:
+    void OnDestroy() override { engine::CreateEntity("litter"); }
+};
+}  // namespace
+
+// A scene with preload work switches one step a frame; those frames run no scene and stop the clock, so
+// the game goes on after the switch exactly as if it had taken no frame at all.
+TEST_F(LifecycleTest, SwitchInStepsTakesAFramePerStepWithTheGameStopped) {
+    auto& sm = SceneManager::Get();
+    std::vector<std::string> done;
+    sm.Register("Old", [](Scene& s) {
+        Entity* e = s.CreateEntity("old");
+        e->AddComponent<Counter>();
+        e->AddComponent<Litter>();
+    });
+    sm.Register(
+        "New",
+        [&done](Scene& s) {
+            done.push_back("build");
+            s.CreateEntity("new")->AddComponent<Recorder>("new");
+        },
+        [&done] {
+            return std::vector<std::function<void()>>{
+                [&done] { done.push_back("map"); },
+                [&done] {
+                    done.push_back("art");
+                    throw std::runtime_error("no paint");  // logged; the switch goes on
+                }};
+        });
+    sm.LoadImmediately("Old");
+    sm.sceneLoaded.push_back([&done](Scene& s) { done.push_back("told " + s.name()); });
+    sm.sceneLoaded.push_back([&done](Scene&) { done.push_back("saved"); });
+    StepFrames(2);
+    auto* old = ActiveScene().Find("old")->GetComponent<Counter>();
+    const int updates = old->updates;
+    const float time = Time::time;
+    const int frameCount = Time::frameCount;
+    const uint64_t frames = app().framesRun();
+
+    sm.LoadScene("New");
+    app().Frame(frameDt);  // the frame that asked: an ordinary one
+    EXPECT_EQ(old->updates, updates + 1);
+    EXPECT_TRUE(sm.loading());
+    const std::vector<std::vector<std::string>> perFrame = {{"map"},
+                                                            {"map", "art"},
+                                                            {"map", "art", "build"},
+                                                            {"map", "art", "build", "told New"},
+                                                            {"map", "art", "build", "told New", "saved"}};
+    for (size_t i = 0; i < perFrame.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(sm.loading());
+        app().Frame(frameDt);
+        EXPECT_EQ(done, perFrame[i]);
+        EXPECT_EQ(Time::time, time + frameDt) << "the clock stands still";
+        EXPECT_EQ(Time::frameCount, frameCount + 1);
+        if (i < 2) EXPECT_EQ(old->updates, updates + 1) << "the old scene does not run";
+    }
+    EXPECT_FALSE(sm.loading());
+    EXPECT_EQ(ActiveScene().name(), "New");
+    EXPECT_EQ(ActiveScene().Find("litter"), nullptr) << "made between the scenes, gone with the stand-in";
+    EXPECT_EQ(app().framesRun(), frames + 1) << "loading frames are not the game's";
+    EXPECT_TRUE(log().Contains("Loading scene 'New' failed: no paint"));
+    g_log.clear();
+    app().Frame(frameDt);
+    EXPECT_NEAR(Time::time, time + 2 * frameDt, 1e-6f);
+    EXPECT_EQ(Time::frameCount, frameCount + 2);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"new.Start", "new.Update"}));
 }
