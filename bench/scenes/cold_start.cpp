@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/GameSetup.h"
+#include "bench_game.h"
 #include "platform/App.h"
 #include "platform/CommandLine.h"
 #include "platform/Scene.h"
@@ -40,50 +41,15 @@ double ProcessCpuMs() {
 int main() {
     using clock = std::chrono::steady_clock;
     const auto t0 = clock::now();
-    namespace fs = std::filesystem;
-    std::string dirTemplate = (fs::temp_directory_path() / "cold_start.XXXXXX").string();
-    if (!mkdtemp(dirTemplate.data())) {
-        std::perror("cold_start: no temporary folder");
-        return 1;
-    }
-    const std::string dataDir = dirTemplate;
-    std::vector<std::string> args{"cold_start", "--headless", "--data-dir", dataDir, "--log-level", "warning"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-
-    engine::AppOptions options;
-    GameFlags flags;
-    auto parsed = engine::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), options,
-                                           [&flags](CLI::App& cli) { AddGameFlags(cli, flags); });
-    if (parsed.kind != engine::CommandLineResult::Run) {
-        std::fprintf(stderr, "cold_start: %s\n", parsed.message.c_str());
-        return 2;
-    }
-    options.fixedDt = 1.0f / 60.0f;
-
-    engine::PersistenceModule::Options persistOptions;
-    persistOptions.dataDir = options.dataDir;
-    std::string error;
-    auto persistence = engine::PersistenceModule::Create(persistOptions, error);
-    if (!persistence) {
-        std::fprintf(stderr, "cold_start: %s\n", error.c_str());
-        return 1;
-    }
+    bench::GameRun game("cold_start");
+    if (int code = game.Prepare({"--headless", "--log-level", "warning"})) return code;
+    const engine::AppOptions& options = game.options;
     auto app = std::make_unique<engine::App>(options);
-    app->AddModule(std::make_unique<engine::InputModule>());
-    app->AddModule(std::make_unique<engine::UiSystem>());
-    app->AddModule(engine::ServicesModule::MakeLocal(persistence->folder().path(), ServiceSettingsFor(options, flags)));
-    app->AddModule(std::move(persistence));
-    app->AddModule(std::make_unique<engine::AudioModule>(*app, engine::AudioMode::Auto));
     auto renderModule = std::make_unique<engine::RenderModule>(options);
     engine::RenderModule* render = renderModule.get();
     const bool drawAll = std::getenv("DRAW_ALL") && std::string(std::getenv("DRAW_ALL")) == "1";
     render->SetDrawEveryFrame(drawAll);
-    app->AddModule(std::move(renderModule));
-    if (std::string e = SetUpGame(*app, options, flags); !e.empty()) {
-        std::fprintf(stderr, "cold_start: %s\n", e.c_str());
-        return 1;
-    }
+    if (!game.SetUp(*app, nullptr, std::move(renderModule))) return 1;
 
     struct Frame {
         double ms;
@@ -124,13 +90,8 @@ int main() {
     for (size_t i = 0; i < std::min<size_t>(6, slow.size()); ++i)
         std::printf("# frame %llu in %s: %.2f ms\n", static_cast<unsigned long long>(slow[i].index),
                     slow[i].scene.c_str(), slow[i].ms);
-    FinishGame(*app, flags, 0);
+    FinishGame(*app, game.flags, 0);
     app.reset();  // closes the data folder's files before it goes
-    if (std::getenv("KEEP") && std::string(std::getenv("KEEP")) == "1") {
-        std::printf("# data_dir=%s\n", dataDir.c_str());
-    } else {
-        std::error_code ec;
-        fs::remove_all(dataDir, ec);
-    }
+    game.Finish();
     return 0;
 }

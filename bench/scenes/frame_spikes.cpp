@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/GameSetup.h"
+#include "bench_game.h"
 #include "platform/App.h"
 #include "platform/CommandLine.h"
 #include "platform/Debug.h"
@@ -35,10 +36,7 @@
 
 namespace {
 
-std::string Env(const char* name, const char* fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? v : fallback;
-}
+using bench::Env;
 
 double ThreadCpuMs() {
     timespec ts{};
@@ -104,21 +102,10 @@ struct Results {
 };
 
 // Plays the run to its end; false when the game could not be set up.
-bool Play(engine::AppOptions& options, GameFlags& flags,
-          std::unique_ptr<engine::PersistenceModule> persistence, size_t slowestKept, int rankBy,
-          Results& r) {
+bool Play(bench::GameRun& game, size_t slowestKept, int rankBy, Results& r) {
+    const engine::AppOptions& options = game.options;
     engine::App app(options);
-    app.AddModule(std::make_unique<engine::InputModule>());
-    app.AddModule(std::make_unique<engine::UiSystem>());
-    app.AddModule(
-        engine::ServicesModule::MakeLocal(persistence->folder().path(), ServiceSettingsFor(options, flags)));
-    app.AddModule(std::move(persistence));
-    app.AddModule(std::make_unique<engine::AudioModule>(app, engine::AudioMode::Auto));
-    app.AddModule(std::make_unique<engine::RenderModule>(options));
-    if (std::string e = SetUpGame(app, options, flags); !e.empty()) {
-        std::fprintf(stderr, "frame_spikes: %s\n", e.c_str());
-        return false;
-    }
+    if (!game.SetUp(app)) return false;
 
     using clock = std::chrono::steady_clock;
     r.wall.reserve(200000);
@@ -167,49 +154,17 @@ bool Play(engine::AppOptions& options, GameFlags& flags,
     }
     engine::FrameCost::Enable(false);
     r.wallS = std::chrono::duration<double>(clock::now() - t0).count();
-    r.exitCode = FinishGame(app, flags, 0);
+    r.exitCode = FinishGame(app, game.flags, 0);
     return true;
 }
 
 }  // namespace
 
 int main() {
-    namespace fs = std::filesystem;
-    std::string dirTemplate = (fs::temp_directory_path() / "frame_spikes.XXXXXX").string();
-    if (!mkdtemp(dirTemplate.data())) {
-        std::perror("frame_spikes: no temporary folder");
-        return 1;
-    }
-    const std::string dataDir = dirTemplate;
-    const std::string seed = Env("SEED", "3"), waves = Env("WAVES", "2");
-    std::vector<std::string> args{"frame_spikes", "--headless",  "--autoplay", "--autoplay-waves",
-                                  waves,          "--seed",      seed,         "--data-dir",
-                                  dataDir,        "--log-level", "warning"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-
-    engine::AppOptions options;
-    GameFlags flags;
-    auto parsed = engine::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), options,
-                                           [&flags](CLI::App& cli) { AddGameFlags(cli, flags); });
-    if (parsed.kind != engine::CommandLineResult::Run) {
-        std::fprintf(stderr, "frame_spikes: %s\n", parsed.message.c_str());
-        return 2;
-    }
-    if (std::string e = CheckGameFlags(flags, options); !e.empty()) {
-        std::fprintf(stderr, "frame_spikes: %s\n", e.c_str());
-        return 2;
-    }
-    options.fixedDt = 1.0f / 60.0f;  // as the game's own headless bot run
-
-    engine::PersistenceModule::Options persistOptions;
-    persistOptions.dataDir = options.dataDir;
-    std::string error;
-    auto persistence = engine::PersistenceModule::Create(persistOptions, error);
-    if (!persistence) {
-        std::fprintf(stderr, "frame_spikes: %s\n", error.c_str());
-        return 1;
-    }
+    bench::GameRun game("frame_spikes");
+    if (int code = game.Prepare({"--headless", "--autoplay", "--autoplay-waves", Env("WAVES", "2"), "--seed",
+                                 Env("SEED", "3"), "--log-level", "warning"}))
+        return code;
     const size_t slowestKept = static_cast<size_t>(std::max(1, std::atoi(Env("SLOWEST", "12").c_str())));
     int rankBy = -1;
     if (const std::string kind = Env("WORK", ""); !kind.empty()) {
@@ -223,7 +178,7 @@ int main() {
     }
     Results r;
     // The app, and the store with it, is closed before the data folder goes.
-    if (!Play(options, flags, std::move(persistence), slowestKept, rankBy, r)) return 1;
+    if (!Play(game, slowestKept, rankBy, r)) return 1;
     if (r.wall.empty()) {
         std::fprintf(stderr, "frame_spikes: the menu never came up\n");
         return 1;
@@ -247,11 +202,6 @@ int main() {
                     engine::FrameCost::Name(static_cast<engine::Work>(k)), f.work[k],
                     static_cast<unsigned long long>(f.index), f.Where().c_str(), f.wallMs);
     }
-    if (Env("KEEP", "0") != "1") {
-        std::error_code ec;
-        fs::remove_all(dataDir, ec);
-    } else {
-        std::printf("# data_dir=%s\n", dataDir.c_str());
-    }
+    game.Finish();
     return r.exitCode;
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/GameSetup.h"
+#include "bench_game.h"
 #include "core/GameEnums.h"
 #include "core/GameManager.h"
 #include "core/GameScenes.h"
@@ -38,10 +39,7 @@
 
 namespace {
 
-std::string Env(const char* name, const char* fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? v : fallback;
-}
+using bench::Env;
 
 // The root canvases the UI lays out this frame.
 std::vector<engine::RectTransform*> Roots() {
@@ -102,60 +100,20 @@ void TimeOneFrame(const char* what, engine::UiSystem& ui, int reps) {
 }  // namespace
 
 int main() {
-    namespace fs = std::filesystem;
-    std::string dirTemplate = (fs::temp_directory_path() / "ui_layout.XXXXXX").string();
-    if (!mkdtemp(dirTemplate.data())) {
-        std::perror("ui_layout: no temporary folder");
-        return 1;
-    }
-    const std::string dataDir = dirTemplate;
-    const std::string seed = Env("SEED", "3"), waves = Env("WAVES", "2");
+    bench::GameRun game("ui_layout");
+    if (int code = game.Prepare({"--headless", "--autoplay", "--autoplay-waves", Env("WAVES", "2"), "--seed",
+                                 Env("SEED", "3"), "--log-level", "warning"}))
+        return code;
     const int reps = std::max(1, std::atoi(Env("REPS", "2000").c_str()));
-    std::vector<std::string> args{"ui_layout", "--headless",  "--autoplay", "--autoplay-waves",
-                                  waves,       "--seed",      seed,         "--data-dir",
-                                  dataDir,     "--log-level", "warning"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-
-    engine::AppOptions options;
-    GameFlags flags;
-    auto parsed = engine::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), options,
-                                           [&flags](CLI::App& cli) { AddGameFlags(cli, flags); });
-    if (parsed.kind != engine::CommandLineResult::Run) {
-        std::fprintf(stderr, "ui_layout: %s\n", parsed.message.c_str());
-        return 2;
-    }
-    if (std::string e = CheckGameFlags(flags, options); !e.empty()) {
-        std::fprintf(stderr, "ui_layout: %s\n", e.c_str());
-        return 2;
-    }
-    options.fixedDt = 1.0f / 60.0f;  // as the game's own headless bot run
+    const engine::AppOptions& options = game.options;
 
     Tally menu, fight;
     // The game is gone (and its store closed) before its folder is removed.
     const int code = [&]() -> int {
-        engine::PersistenceModule::Options persistOptions;
-        persistOptions.dataDir = options.dataDir;
-        std::string error;
-        auto persistence = engine::PersistenceModule::Create(persistOptions, error);
-        if (!persistence) {
-            std::fprintf(stderr, "ui_layout: %s\n", error.c_str());
-            return 1;
-        }
         engine::App app(options);
-        app.AddModule(std::make_unique<engine::InputModule>());
         auto uiModule = std::make_unique<engine::UiSystem>();
         engine::UiSystem& ui = *uiModule;
-        app.AddModule(std::move(uiModule));
-        app.AddModule(engine::ServicesModule::MakeLocal(persistence->folder().path(),
-                                                        ServiceSettingsFor(options, flags)));
-        app.AddModule(std::move(persistence));
-        app.AddModule(std::make_unique<engine::AudioModule>(app, engine::AudioMode::Auto));
-        app.AddModule(std::make_unique<engine::RenderModule>(options));
-        if (std::string e = SetUpGame(app, options, flags); !e.empty()) {
-            std::fprintf(stderr, "ui_layout: %s\n", e.c_str());
-            return 1;
-        }
+        if (!game.SetUp(app, std::move(uiModule))) return 1;
 
         bool menuTimed = false, fightTimed = false, timedLast = false;
         while (!app.quitRequested()) {
@@ -182,11 +140,10 @@ int main() {
                 }
             }
         }
-        return FinishGame(app, flags, 0);
+        return FinishGame(app, game.flags, 0);
     }();
     menu.Print("menu");
     fight.Print("fight");
-    std::error_code ec;
-    fs::remove_all(dataDir, ec);
+    game.Finish();
     return code;
 }
