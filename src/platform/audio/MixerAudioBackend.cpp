@@ -269,10 +269,14 @@ void MixerAudioBackend::Launch(Slot& s, double offset) {
     }
     s.offset = static_cast<double>(start) * s.pitch / rate_;
     s.mixedFrames.store(0);
+    PlayOnChannel(s, ch, chunk, s.loop ? -1 : 0);
+}
+
+void MixerAudioBackend::PlayOnChannel(Slot& s, int ch, Mix_Chunk* chunk, int loops) {
     const bool startPaused = s.paused || pausedAll_;
     Mix_RegisterEffect(ch, &MixerAudioBackend::CountFrames, nullptr, this);
     Mix_Volume(ch, startPaused ? 0 : MixVolume(s.volume));
-    if (!chunk || Mix_PlayChannel(ch, chunk, s.loop ? -1 : 0) < 0) {
+    if (!chunk || Mix_PlayChannel(ch, chunk, loops) < 0) {
         Debug::LogWarningf("Audio: cannot play '{}': {}", s.clip->name(), Mix_GetError());
         Release(s);
         return;
@@ -318,19 +322,7 @@ void MixerAudioBackend::LaunchStream(Slot& s, double offset) {
     FillStream(s, kStreamPrefill);
     st.chunk = Mix_QuickLoad_RAW(st.ring.data(), static_cast<Uint32>(st.ring.size()));
     s.streaming = true;
-    const bool startPaused = s.paused || pausedAll_;
-    Mix_RegisterEffect(ch, &MixerAudioBackend::CountFrames, nullptr, this);
-    Mix_Volume(ch, startPaused ? 0 : MixVolume(s.volume));
-    if (!st.chunk || Mix_PlayChannel(ch, st.chunk, -1) < 0) {
-        Debug::LogWarningf("Audio: cannot play '{}': {}", s.clip->name(), Mix_GetError());
-        Release(s);
-        return;
-    }
-    if (startPaused) {
-        Mix_Pause(ch);
-        s.mixedFrames.store(0);
-        Mix_Volume(ch, MixVolume(s.volume));
-    }
+    PlayOnChannel(s, ch, st.chunk, -1);
 }
 
 void MixerAudioBackend::FillStream(Slot& s, size_t most) {

@@ -103,6 +103,8 @@ private:
     // Started and not finished: a waiting stream counts, a stream past its end (not looping) does not.
     bool Live(const Slot& s) const;
     void LaunchStream(Slot& s, double offset);
+    // Starts the slot's chunk on its channel (held silent and paused when the slot or all sound is).
+    void PlayOnChannel(Slot& s, int ch, Mix_Chunk* chunk, int loops);
     // Renders up to `most` frames of the stream into the ring's free part.
     void FillStream(Slot& s, size_t most);
     static void CountFrames(int channel, void* stream, int len, void* udata);
