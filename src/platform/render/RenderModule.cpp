@@ -53,6 +53,8 @@ RenderModule::~RenderModule() {
     if (Renderer::Current() == renderer_.get()) Renderer::SetCurrent(nullptr);
 }
 
+void RenderModule::BeginFrame() { frameStart_ = std::chrono::steady_clock::now(); }
+
 void RenderModule::PreRender() {
     const bool alt = Input::GetKey(KeyCode::LeftAlt) || Input::GetKey(KeyCode::RightAlt);
     if (Input::GetKeyDown(KeyCode::F11) ||
@@ -90,6 +92,13 @@ void RenderModule::EndFrame() {
     renderer_->EndFrame();
     // Pictures waiting for their pixels are painted a little every frame, so that a scene's art is
     // mostly ready before it is drawn and no frame pays for all of it.
+    const double spentMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart_).count();
+    if (spentMs > kBusyFrameMs && busyFramesSkipped_ < kMostBusyFramesSkipped) {
+        ++busyFramesSkipped_;
+        return;
+    }
+    busyFramesSkipped_ = 0;
     PictureQueue::PaintFor(kPictureBudgetMs);
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <chrono>
 // Joins drawing to the frame. Makes the renderer the app asks for: the offscreen one when headless,
 // else a window (falling back to offscreen, with a warning, when no window can be opened). Before the
 // scenes draw it clears the view to the main camera's background; at the end of the frame it saves
@@ -23,6 +25,7 @@ public:
 
     Renderer& renderer() { return *renderer_; }
 
+    void BeginFrame() override;
     void PreRender() override;
     void EndFrame() override;
 
@@ -42,6 +45,10 @@ public:
 
     // Painting of waiting pictures per frame: a fraction of a 60 Hz frame.
     static constexpr double kPictureBudgetMs = 3.0;
+    // A frame that has already taken this long (a scene's first frame, a save) leaves the waiting
+    // pictures to the next one, for at most a few frames in a row so that they still get painted.
+    static constexpr double kBusyFrameMs = 4.0;
+    static constexpr int kMostBusyFramesSkipped = 8;
 
 private:
     std::unique_ptr<Renderer> renderer_;
@@ -50,6 +57,8 @@ private:
     std::string pendingShot_;
     bool lastShotOk_ = true;
     bool drawEveryFrame_ = true;
+    std::chrono::steady_clock::time_point frameStart_{};
+    int busyFramesSkipped_ = 0;
 };
 
 }  // namespace engine
