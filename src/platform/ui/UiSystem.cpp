@@ -18,6 +18,15 @@
 
 namespace engine {
 namespace {
+
+// A root canvas the UI lays out and draws: enabled, in the active or the persistent scene.
+bool IsShownRoot(const Canvas* c) {
+    SceneManager& sm = SceneManager::Get();
+    const Scene* s = c->scene();
+    return (s == sm.GetActiveScene() || s == &sm.persistentScene()) && c->isActiveAndEnabled() &&
+           c->isRootCanvas();
+}
+
 UiSystem* g_current = nullptr;
 }
 
@@ -57,14 +66,8 @@ void UiSystem::EndFrame() {
 
 void UiSystem::GatherRoots() {
     roots_.clear();
-    SceneManager& sm = SceneManager::Get();
-    Scene* active = sm.GetActiveScene();
-    Scene* persistent = &sm.persistentScene();
-    for (Canvas* c : Canvas::enabledCanvases()) {
-        Scene* s = c->scene();
-        if ((s != active && s != persistent) || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
-        roots_.push_back(c);
-    }
+    for (Canvas* c : Canvas::enabledCanvases())
+        if (IsShownRoot(c)) roots_.push_back(c);
     // Entity ids are unique, so the order is total (and sort needs no scratch memory).
     std::sort(roots_.begin(), roots_.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
@@ -97,14 +100,8 @@ void UiSystem::Collect() {
 
 std::vector<std::string> UiSystem::CheckLayout() const {
     std::vector<std::string> out;
-    SceneManager& sm = SceneManager::Get();
-    Scene* active = sm.GetActiveScene();
-    Scene* persistent = &sm.persistentScene();
-    for (Canvas* c : Canvas::enabledCanvases()) {
-        Scene* s = c->scene();
-        if ((s != active && s != persistent) || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
-        if (RectTransform* rt = c->rectTransform()) rt->CheckAgainstFullLayout(out);
-    }
+    for (Canvas* c : Canvas::enabledCanvases())
+        if (RectTransform* rt = c->rectTransform(); rt && IsShownRoot(c)) rt->CheckAgainstFullLayout(out);
     return out;
 }
 
