@@ -98,6 +98,42 @@ double RepeatBeats(const MusicRecipe& r, double framesPerBeat) {
     return r.beats;
 }
 
+// A loop's timing. When every track repeats within a period that divides the loop (and the period is a
+// whole number of frames), one period is made as a ring and tiled: the result is the same, sample for
+// sample. `span` is the beats the ring holds.
+struct LoopTiming {
+    double secondsPerBeat, framesPerBeat;
+    size_t total, ringFrames;
+    double span;
+};
+
+LoopTiming TimeLoop(const MusicRecipe& r) {
+    LoopTiming t{};
+    t.secondsPerBeat = 60.0 / r.bpm;
+    t.framesPerBeat = t.secondsPerBeat * kRate;
+    t.total = std::max<size_t>(1, static_cast<size_t>(std::llround(r.beats * t.framesPerBeat)));
+    const double ringBeats = RepeatBeats(r, t.framesPerBeat);
+    t.ringFrames =
+        ringBeats < r.beats ? static_cast<size_t>(std::llround(ringBeats * t.framesPerBeat)) : t.total;
+    t.span = t.ringFrames == t.total ? r.beats : ringBeats;
+    return t;
+}
+
+// Each pattern slot of the track that starts within `span` beats, in order:
+// fn(slot, its pattern, the beat it starts on, the beats of it that fit).
+template <class F>
+void ForEachSlot(const MusicTrack& tr, double span, F&& fn) {
+    const size_t slots = tr.order.empty() ? tr.patterns.size() : tr.order.size();
+    double pos = 0.0;
+    for (size_t k = 0; pos < span; ++k) {
+        const PatternSlot slot =
+            tr.order.empty() ? PatternSlot{static_cast<int>(k % slots), 0} : tr.order[k % slots];
+        const Pattern& p = tr.patterns[slot.pattern];
+        fn(slot, p, pos, static_cast<float>(std::min<double>(p.beats, span - pos)));
+        pos += p.beats;
+    }
+}
+
 }  // namespace
 
 float Envelope::Tail() const {
@@ -361,15 +397,9 @@ static void CheckMusic(const MusicRecipe& r) {
 
 AudioClipPtr Synth::Music(const MusicRecipe& r) {
     CheckMusic(r);
-    const double secondsPerBeat = 60.0 / r.bpm;
-    const double framesPerBeat = secondsPerBeat * kRate;
-    const size_t total = std::max<size_t>(1, static_cast<size_t>(std::llround(r.beats * framesPerBeat)));
-
-    // When every track repeats within a period that divides the loop (and the period is a whole number of
-    // frames), render one period as a ring and tile it: the result is the same, sample for sample.
-    const double ringBeats = RepeatBeats(r, framesPerBeat);
-    const size_t ringFrames =
-        ringBeats < r.beats ? static_cast<size_t>(std::llround(ringBeats * framesPerBeat)) : total;
+    const LoopTiming t = TimeLoop(r);
+    const double secondsPerBeat = t.secondsPerBeat, framesPerBeat = t.framesPerBeat;
+    const size_t total = t.total, ringFrames = t.ringFrames;
 
     std::vector<float> ring(ringFrames, 0.0f);
     struct Rendered {
@@ -405,18 +435,10 @@ AudioClipPtr Synth::Music(const MusicRecipe& r) {
             return cache.back().samples;
         };
 
-        const size_t slots = tr.order.empty() ? tr.patterns.size() : tr.order.size();
-        const double span = ringFrames == total ? r.beats : ringBeats;
-        double pos = 0.0;
-        for (size_t k = 0; pos < span; ++k) {
-            PatternSlot slot =
-                tr.order.empty() ? PatternSlot{static_cast<int>(k % slots), 0} : tr.order[k % slots];
-            const Pattern& p = tr.patterns[slot.pattern];
-            const float cut = static_cast<float>(std::min<double>(p.beats, span - pos));
+        ForEachSlot(tr, t.span, [&](const PatternSlot& slot, const Pattern&, double pos, float cut) {
             AddWrapped(render(slot.pattern, slot.transpose, cut), ring,
                        static_cast<size_t>(std::llround(pos * framesPerBeat)));
-            pos += p.beats;
-        }
+        });
     }
     Normalise(ring, r.peak);
     if (ringFrames == total) return AudioClip::FromFloat(r.name, std::move(ring), 1);
@@ -456,12 +478,9 @@ std::shared_ptr<const SynthPlan> Synth::PlanEffect(const EffectRecipe& r) {
 // The same walk over tracks and pattern slots as Music, writing down each voice instead of rendering it.
 std::shared_ptr<const SynthPlan> Synth::PlanMusic(const MusicRecipe& r) {
     CheckMusic(r);
-    const double secondsPerBeat = 60.0 / r.bpm;
-    const double framesPerBeat = secondsPerBeat * kRate;
-    const size_t total = std::max<size_t>(1, static_cast<size_t>(std::llround(r.beats * framesPerBeat)));
-    const double ringBeats = RepeatBeats(r, framesPerBeat);
-    const size_t ringFrames =
-        ringBeats < r.beats ? static_cast<size_t>(std::llround(ringBeats * framesPerBeat)) : total;
+    const LoopTiming t = TimeLoop(r);
+    const double secondsPerBeat = t.secondsPerBeat, framesPerBeat = t.framesPerBeat;
+    const size_t total = t.total, ringFrames = t.ringFrames;
     const auto ring = static_cast<int64_t>(ringFrames);
 
     auto plan = std::make_shared<SynthPlan>();
@@ -474,14 +493,7 @@ std::shared_ptr<const SynthPlan> Synth::PlanMusic(const MusicRecipe& r) {
     for (size_t ti = 0; ti < r.tracks.size(); ++ti) {
         const MusicTrack& tr = r.tracks[ti];
         plan->tones.push_back(tr.tone);
-        const size_t slots = tr.order.empty() ? tr.patterns.size() : tr.order.size();
-        const double span = ringFrames == total ? r.beats : ringBeats;
-        double pos = 0.0;
-        for (size_t k = 0; pos < span; ++k) {
-            PatternSlot slot =
-                tr.order.empty() ? PatternSlot{static_cast<int>(k % slots), 0} : tr.order[k % slots];
-            const Pattern& p = tr.patterns[slot.pattern];
-            const float cut = static_cast<float>(std::min<double>(p.beats, span - pos));
+        ForEachSlot(tr, t.span, [&](const PatternSlot& slot, const Pattern& p, double pos, float cut) {
             // Where the slot's rendering lands in the ring; it wraps past the end as often as it is long.
             const auto at =
                 static_cast<int64_t>(static_cast<size_t>(std::llround(pos * framesPerBeat)) % ringFrames);
@@ -510,8 +522,7 @@ std::shared_ptr<const SynthPlan> Synth::PlanMusic(const MusicRecipe& r) {
                 copies = std::max(copies, last + 1);
             }
             group += static_cast<uint32_t>(copies);
-            pos += p.beats;
-        }
+        });
     }
     // By start; the links to next copies follow the voices to their new places.
     std::vector<uint32_t> order(voices.size());
